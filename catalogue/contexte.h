@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+// What a long loop of the core needs from whoever runs it: a way to let pending
+// events run, the cancel flag, and places to report status and progress. The windows
+// give it a Qt implementation, the command-line tool a console one, tests a plain one.
+class Contexte {
+public:
+    Contexte();
+    virtual ~Contexte() = default;
+
+    // Cleared by Cancel; every long loop tests it after each step and returns when false.
+    bool TraitementActif = false;
+
+    // Lets pending events run (the Cancel button among them), then restarts the time slice.
+    void ceder();
+
+    // True once the current time slice (about 15 ms) is used up: the caller then reports
+    // its status and calls ceder(). Loops yield by time slice rather than after each item.
+    bool finTranche() const { return tranche_.elapsed() >= dureeTranche_; }
+
+    // Status line text.
+    virtual void statut(const QString &texte) { Q_UNUSED(texte) }
+    // Progress bar range and value.
+    virtual void progressionPlage(qint64 minimum, qint64 maximum) {
+        Q_UNUSED(minimum)
+        Q_UNUSED(maximum)
+    }
+    virtual void progression(qint64 valeur) { Q_UNUSED(valeur) }
+    // Caption of the catalogue summary (the frame around the tree and the list).
+    virtual void resume(const QString &texte) { Q_UNUSED(texte) }
+    // Enter and leave the busy state of the main window (DebutTraitement, FinTraitement).
+    virtual void debutTraitement() {}
+    virtual void finTraitement() {}
+
+    // Length of a time slice in milliseconds; tests may set 0 to yield at every step.
+    void definirDureeTranche(qint64 ms) { dureeTranche_ = ms; }
+
+protected:
+    // Runs the pending events; the plain context has none.
+    virtual void traiterEvenements() {}
+
+private:
+    QElapsedTimer tranche_;
+    qint64 dureeTranche_ = 15;
+};

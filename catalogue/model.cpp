@@ -1,0 +1,280 @@
+#include "catalogue/model.h"
+
+#include "catalogue/contexte.h"
+
+namespace {
+
+const QLatin1String kSeparateurSource(" : ");
+
+// Position where the path of a key or record begins (after the first " : ").
+qsizetype DebutChemin(QStringView texte) {
+    const qsizetype pos = texte.indexOf(kSeparateurSource);
+    return pos < 0 ? 0 : pos + kSeparateurSource.size();
+}
+
+// The key part of a record: everything before its first star.
+QStringView PartieCle(QStringView fiche) {
+    const qsizetype etoile = fiche.indexOf(QLatin1Char('*'));
+    return etoile < 0 ? fiche : fiche.left(etoile);
+}
+
+// First and last separator of the path part of a key; -1 when there is none.
+void Separateurs(QStringView cle, qsizetype &premier, qsizetype &dernier) {
+    const qsizetype debut = DebutChemin(cle);
+    const QChar sep = SeparateurDe(cle);
+    premier = cle.indexOf(sep, debut);
+    dernier = premier < 0 ? -1 : cle.lastIndexOf(sep);
+}
+
+// Length of the parent key of a key (see CleParent), or 0 without separator.
+qsizetype LongueurParent(QStringView cle) {
+    qsizetype premier, dernier;
+    Separateurs(cle, premier, dernier);
+    if (dernier < 0)
+        return 0;
+    return dernier == premier ? dernier + 1 : dernier;
+}
+
+} // namespace
+
+QChar SeparateurDe(QStringView cleOuFiche) {
+    const qsizetype debut = DebutChemin(cleOuFiche);
+    return debut < cleOuFiche.size() && cleOuFiche.at(debut) == QLatin1Char('/')
+               ? QLatin1Char('/')
+               : QLatin1Char('\\');
+}
+
+QString SourceDe(QStringView cleOuFiche) {
+    const qsizetype pos = cleOuFiche.indexOf(kSeparateurSource);
+    return (pos < 0 ? cleOuFiche : cleOuFiche.left(pos)).toString();
+}
+
+QString CleParent(QStringView cle) { return cle.left(LongueurParent(cle)).toString(); }
+
+qsizetype LongueurCleDossier(QStringView fiche) { return LongueurParent(PartieCle(fiche)); }
+
+FicheDecoupee DecouperFiche(QStringView fiche) {
+    FicheDecoupee f;
+    const QStringView cle = PartieCle(fiche);
+    qsizetype premier, dernier;
+    Separateurs(cle, premier, dernier);
+    const qsizetype etoile1 = cle.size() < fiche.size() ? cle.size() : -1;
+    const qsizetype etoile2 = fiche.lastIndexOf(QLatin1Char('*'));
+    f.NomFichier = cle.mid(dernier + 1).toString();
+    if (etoile1 >= 0) {
+        f.TexteTaille = fiche.mid(etoile1 + 1, etoile2 - etoile1 - 1).toString();
+        f.TexteDate = fiche.mid(etoile2 + 1).toString();
+    }
+    f.CleDossier = cle.left(LongueurParent(cle)).toString();
+    return f;
+}
+
+bool AppartientASource(QStringView cleOuFiche, QStringView source) {
+    return cleOuFiche.size() >= source.size() + kSeparateurSource.size() &&
+           cleOuFiche.startsWith(source) &&
+           cleOuFiche.mid(source.size(), kSeparateurSource.size()) == kSeparateurSource;
+}
+
+QString JoindreChemin(const QString &dossier, const QString &nom) {
+    const QChar sep = dossier.startsWith(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('\\');
+    QString chemin = dossier + sep + nom;
+    if (chemin.size() >= 4 && chemin.at(1) == QLatin1Char(':') &&
+        chemin.at(2) == QLatin1Char('\\') && chemin.at(3) == QLatin1Char('\\'))
+        chemin.remove(2, 1);
+    else if (chemin.startsWith(QLatin1String("//")))
+        chemin.remove(0, 1);
+    return chemin;
+}
+
+// --- nodes ---
+
+void Catalogue::viderNoeuds() {
+    noeuds_.clear();
+    enfants_.clear();
+    racines_.clear();
+    index_.clear();
+}
+
+bool Catalogue::ajouterRacine(const QString &cle, const QString &texte) {
+    if (index_.contains(cle))
+        return false;
+    const qsizetype i = noeuds_.size();
+    noeuds_.append(NoeudDossier{cle, texte, ImageRacine, -1});
+    enfants_.append(QVector<qsizetype>());
+    racines_.append(i);
+    index_.insert(cle, i);
+    return true;
+}
+
+bool Catalogue::ajouterEnfant(const QString &cleParent, const QString &cle, const QString &texte) {
+    const qsizetype parent = index_.value(cleParent, -1);
+    if (parent < 0 || index_.contains(cle))
+        return false;
+    const qsizetype i = noeuds_.size();
+    noeuds_.append(NoeudDossier{cle, texte, ImageDossier, parent});
+    enfants_.append(QVector<qsizetype>());
+    enfants_[parent].append(i);
+    index_.insert(cle, i);
+    return true;
+}
+
+void Catalogue::supprimerNoeud(qsizetype i) {
+    if (i < 0 || i >= noeuds_.size())
+        return;
+    // Every node comes after its parent, so one forward pass marks the whole subtree.
+    QVector<bool> retire(noeuds_.size(), false);
+    retire[i] = true;
+    for (qsizetype j = i + 1; j < noeuds_.size(); ++j)
+        if (noeuds_[j].parent >= 0 && retire[noeuds_[j].parent])
+            retire[j] = true;
+
+    QVector<qsizetype> nouvelIndex(noeuds_.size(), -1);
+    QVector<NoeudDossier> restants;
+    restants.reserve(noeuds_.size());
+    for (qsizetype j = 0; j < noeuds_.size(); ++j) {
+        if (retire[j])
+            continue;
+        nouvelIndex[j] = restants.size();
+        restants.append(std::move(noeuds_[j]));
+    }
+    viderNoeuds();
+    noeuds_ = std::move(restants);
+    enfants_.resize(noeuds_.size());
+    index_.reserve(noeuds_.size());
+    for (qsizetype j = 0; j < noeuds_.size(); ++j) {
+        NoeudDossier &n = noeuds_[j];
+        if (n.parent >= 0) {
+            n.parent = nouvelIndex[n.parent];
+            enfants_[n.parent].append(j);
+        } else {
+            racines_.append(j);
+        }
+        index_.insert(n.cle, j);
+    }
+}
+
+QStringList Catalogue::sources() const {
+    QStringList noms;
+    for (qsizetype r : racines_)
+        noms.append(noeuds_[r].texte);
+    return noms;
+}
+
+// --- records ---
+
+void Catalogue::ajouterFiche(const QString &fiche) {
+    list2_.append(fiche);
+    invaliderIndexDossiers();
+}
+
+void Catalogue::supprimerFiche(qsizetype position) {
+    if (position < 0 || position >= list2_.size())
+        return;
+    list2_.removeAt(position);
+    invaliderIndexDossiers();
+}
+
+qsizetype Catalogue::supprimerFichesDeSource(const QString &source) {
+    // One compacting pass keeps the order of the remaining records.
+    qsizetype garde = 0;
+    for (qsizetype i = 0; i < list2_.size(); ++i) {
+        if (AppartientASource(list2_.at(i), source))
+            continue;
+        if (garde != i)
+            list2_[garde] = std::move(list2_[i]);
+        ++garde;
+    }
+    const qsizetype retires = list2_.size() - garde;
+    list2_.resize(garde);
+    invaliderIndexDossiers();
+    return retires;
+}
+
+void Catalogue::viderFiches() {
+    list2_.clear();
+    invaliderIndexDossiers();
+}
+
+void Catalogue::vider() {
+    List1.clear();
+    viderFiches();
+    viderNoeuds();
+}
+
+bool Catalogue::ConstruireTableFichiers(Contexte &contexte, Progression progression) {
+    const qsizetype n = list2_.size();
+    table_ = QStringList();
+    table_.resize(n + 1);
+    if (progression == Progression::Lecture)
+        contexte.progressionPlage(0, n - 1);
+    else if (progression == Progression::Ajout)
+        contexte.progressionPlage(0, n);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (contexte.finTranche()) {
+            if (progression != Progression::Aucune)
+                contexte.progression(i);
+            contexte.ceder();
+        }
+        if (!contexte.TraitementActif)
+            return false;
+        table_[i] = list2_.at(i);
+    }
+    if (progression != Progression::Aucune && n > 0)
+        contexte.progression(n - 1);
+    return true;
+}
+
+void Catalogue::synchroniserTable() {
+    if (tableAJour())
+        return;
+    table_ = list2_;
+    table_.append(QString());
+}
+
+bool Catalogue::tableAJour() const {
+    if (table_.size() != list2_.size() + 1 || !table_.last().isEmpty())
+        return false;
+    for (qsizetype i = 0; i < list2_.size(); ++i)
+        if (!table_.at(i).isSharedWith(list2_.at(i)) && table_.at(i) != list2_.at(i))
+            return false;
+    return true;
+}
+
+// --- folder index ---
+
+void Catalogue::construireIndexDossiers() const {
+    indexDossiers_.clear();
+    // Records of one folder mostly stand together: one hash lookup per run of records.
+    QStringView cleCourante;
+    QVector<Plage> *plages = nullptr;
+    for (qsizetype i = 0; i < list2_.size(); ++i) {
+        const QStringView fiche(list2_.at(i));
+        const QStringView cle = fiche.left(LongueurCleDossier(fiche));
+        if (plages && cle == cleCourante && plages->last().fin == i) {
+            plages->last().fin = i + 1;
+            continue;
+        }
+        cleCourante = cle;
+        plages = &indexDossiers_[cle.toString()];
+        plages->append(Plage{i, i + 1});
+    }
+    indexDossiersValide_ = true;
+}
+
+QVector<qsizetype> Catalogue::fichiersDuDossier(const QString &cleDossier) const {
+    if (!indexDossiersValide_)
+        construireIndexDossiers();
+    QVector<qsizetype> positions;
+    const auto it = indexDossiers_.constFind(cleDossier);
+    if (it == indexDossiers_.constEnd())
+        return positions;
+    for (const Plage &p : *it)
+        for (qsizetype i = p.debut; i < p.fin; ++i)
+            positions.append(i);
+    return positions;
+}
+
+QString ResumeCatalogue(const Catalogue &catalogue) {
+    return QString::number(catalogue.nombreFiches()) + QLatin1String(" fichiers dans ") +
+           QString::number(catalogue.nombreNoeuds()) + QLatin1String(" dossiers");
+}

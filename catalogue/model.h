@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Contexte;
+
+// Pictures of the tree (indexes into the 16 x 16 image list).
+enum ImageNoeud { ImageRacine = 3, ImageDossier = 5, ImageDossierOuvert = 6, ImageFichier = 7 };
+
+// The fields of a file record, cut out of the record text.
+struct FicheDecoupee {
+    QString NomFichier;
+    QString TexteTaille;
+    QString TexteDate;
+    QString CleDossier;
+};
+
+// Separator of the path held in a key or record: '/' when the path after the first
+// " : " begins with '/', '\' otherwise.
+QChar SeparateurDe(QStringView cleOuFiche);
+
+// Source name of a key or record: the text before the first " : ".
+QString SourceDe(QStringView cleOuFiche);
+
+// Key of the folder that holds the folder or file of this key: the key up to its last
+// separator, that separator kept only when it is also the first one of the path.
+// Returns an empty string for a key without separator.
+QString CleParent(QStringView cle);
+
+// Cuts a record "source : path*size*date" into its fields. Never fails: a record
+// without stars or separators gives meaningless but bounded fields.
+FicheDecoupee DecouperFiche(QStringView fiche);
+
+// Length of the folder key at the start of a record (the CleDossier of DecouperFiche)
+// without building any string; used where every record is examined.
+qsizetype LongueurCleDossier(QStringView fiche);
+
+// True when the key or record begins with the source name followed by " : ".
+bool AppartientASource(QStringView cleOuFiche, QStringView source);
+
+// Joins a folder path and an entry name with the separator of that path, then mends
+// the doubled separator after a drive root ("C:\\x" becomes "C:\x", "//x" becomes "/x").
+QString JoindreChemin(const QString &dossier, const QString &nom);
+
+struct NoeudDossier {
+    QString cle;
+    QString texte;
+    int image = ImageDossier;
+    qsizetype parent = -1; // index of the parent node, -1 for a root (a source)
+};
+
+// The whole in-memory catalogue: folder nodes in insertion order (every node after its
+// parent), the authoritative record list List2, its copy TableFichiers and the walker's
+// work list List1. Node indexes are 0-based here.
+class Catalogue {
+public:
+    // --- folder nodes ---
+    void viderNoeuds();
+    // Appends a root (image 3). Returns false, adding nothing, when the key exists.
+    bool ajouterRacine(const QString &cle, const QString &texte);
+    // Appends a last child (image 5) of the node with the parent key. Returns false,
+    // adding nothing, when the key exists or no node has the parent key.
+    bool ajouterEnfant(const QString &cleParent, const QString &cle, const QString &texte);
+    qsizetype nombreNoeuds() const { return noeuds_.size(); }
+    const NoeudDossier &noeud(qsizetype i) const { return noeuds_[i]; }
+    // Index of the node with exactly this key, or -1.
+    qsizetype indexNoeud(const QString &cle) const { return index_.value(cle, -1); }
+    void definirImage(qsizetype i, int image) { noeuds_[i].image = image; }
+    const QVector<qsizetype> &racines() const { return racines_; }
+    const QVector<qsizetype> &enfants(qsizetype i) const { return enfants_[i]; }
+    // Removes the node and all its descendants; the others keep their order.
+    void supprimerNoeud(qsizetype i);
+    // Texts of the roots (the source names), in node order.
+    QStringList sources() const;
+
+    // --- file records ---
+    const QStringList &List2() const { return list2_; }
+    qsizetype nombreFiches() const { return list2_.size(); }
+    void ajouterFiche(const QString &fiche);
+    void supprimerFiche(qsizetype position);
+    // Removes every record of the source (exact membership); returns how many.
+    qsizetype supprimerFichesDeSource(const QString &source);
+    void viderFiches();
+
+    // --- record index ---
+    // Count + 1 entries after a complete rebuild, the last one empty.
+    const QStringList &TableFichiers() const { return table_; }
+    enum class Progression { Aucune, Lecture, Ajout };
+    // Rebuilds TableFichiers from List2, yielding by time slice and stopping when the
+    // context's TraitementActif goes false (entries from there on stay empty).
+    // Returns true when the rebuild ran to its end.
+    bool ConstruireTableFichiers(Contexte &contexte, Progression progression);
+    // Brings TableFichiers in line with List2 at once, without yielding; run after a
+    // cancelled or failed operation so that every reader sees the same records.
+    void synchroniserTable();
+    bool tableAJour() const;
+
+    // Positions of the records whose folder key equals this key, in record order. Costs
+    // in proportion to the answer once the folder index is built (on first use).
+    QVector<qsizetype> fichiersDuDossier(const QString &cleDossier) const;
+
+    // The walker's queue of folders still to scan.
+    QStringList List1;
+
+    // Empties List1, List2 and the nodes; TableFichiers stays as it was.
+    void vider();
+
+private:
+    void invaliderIndexDossiers() { indexDossiersValide_ = false; }
+    void construireIndexDossiers() const;
+
+    QVector<NoeudDossier> noeuds_;
+    QVector<QVector<qsizetype>> enfants_;
+    QVector<qsizetype> racines_;
+    QHash<QString, qsizetype> index_;
+    QStringList list2_;
+    QStringList table_{QString()};
+
+    struct Plage {
+        qsizetype debut;
+        qsizetype fin; // exclusive
+    };
+    mutable QHash<QString, QVector<Plage>> indexDossiers_;
+    mutable bool indexDossiersValide_ = false;
+};
+
+// "N fichiers dans M dossiers" over the whole catalogue.
+QString ResumeCatalogue(const Catalogue &catalogue);

@@ -1,0 +1,3 @@
+#include "dialogs/Aide.h"
+
+void OuvrirAide(Dialogues &) {}

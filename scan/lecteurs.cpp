@@ -1,0 +1,4 @@
+#include "scan/lecteurs.h"
+
+QVector<Lecteur> ListerLecteurs() { return {}; }
+bool LecteurPret(const QString &) { return false; }

@@ -1,0 +1,3 @@
+#include "scan/walker.h"
+
+BilanAjout AjoutSource(Catalogue &, Contexte &, const OptionsAjout &) { return {}; }

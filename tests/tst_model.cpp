@@ -1,0 +1,165 @@
+#include <QtTest>
+
+#include "catalogue/contexte.h"
+#include "catalogue/model.h"
+
+// Cancels after a given number of yields.
+class ContexteAnnulant : public Contexte {
+public:
+    int restants = 0;
+
+protected:
+    void traiterEvenements() override {
+        if (--restants < 0)
+            TraitementActif = false;
+    }
+};
+
+class TestModele : public QObject {
+    Q_OBJECT
+private slots:
+    void cleParent_data() {
+        QTest::addColumn<QString>("cle");
+        QTest::addColumn<QString>("parent");
+        QTest::newRow("racine windows") << "X : D:\\Photos" << "X : D:\\";
+        QTest::newRow("dossier windows") << "X : D:\\Photos\\2001" << "X : D:\\Photos";
+        QTest::newRow("reseau") << "X : \\\\serveur\\partage\\Docs" << "X : \\\\serveur\\partage";
+        QTest::newRow("racine linux") << "X : /media" << "X : /";
+        QTest::newRow("dossier linux") << "X : /media/cd/Photos" << "X : /media/cd";
+        QTest::newRow("source avec barre") << "A/B : /media/x" << "A/B : /media";
+        QTest::newRow("source avec barre inverse") << "A\\B : D:\\x\\y" << "A\\B : D:\\x";
+        QTest::newRow("double barre gardee") << "D : C:\\Mes Documents\\\\Lettres"
+                                             << "D : C:\\Mes Documents\\";
+        QTest::newRow("sans separateur") << "X : rien" << "";
+    }
+    void cleParent() {
+        QFETCH(QString, cle);
+        QFETCH(QString, parent);
+        QCOMPARE(CleParent(cle), parent);
+    }
+
+    void decouperFiche_data() {
+        QTest::addColumn<QString>("fiche");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("taille");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("dossier");
+        QTest::newRow("racine de lecteur") << "X : D:\\a.txt*0,50*01/02/2002 10:00:00" << "a.txt"
+                                           << "0,50" << "01/02/2002 10:00:00" << "X : D:\\";
+        QTest::newRow("minuit") << "X : D:\\Photos\\a.jpg*12 056,33*01/02/2002" << "a.jpg"
+                                << "12 056,33" << "01/02/2002" << "X : D:\\Photos";
+        // The date holds slashes: the folder is cut from the key part only.
+        QTest::newRow("linux") << "CD : /media/cd/Photos/a.jpg*1,50*20/06/2002 16:33:17"
+                               << "a.jpg" << "1,50" << "20/06/2002 16:33:17"
+                               << "CD : /media/cd/Photos";
+        QTest::newRow("linux racine") << "CD : /a*0,00*01/01/2000" << "a" << "0,00"
+                                      << "01/01/2000" << "CD : /";
+        QTest::newRow("sans etoile") << "X : D:\\a.txt" << "a.txt" << "" << "" << "X : D:\\";
+        QTest::newRow("vide") << "" << "" << "" << "" << "";
+    }
+    void decouperFiche() {
+        QFETCH(QString, fiche);
+        const FicheDecoupee f = DecouperFiche(fiche);
+        QTEST(f.NomFichier, "nom");
+        QTEST(f.TexteTaille, "taille");
+        QTEST(f.TexteDate, "date");
+        QTEST(f.CleDossier, "dossier");
+        QCOMPARE(LongueurCleDossier(fiche), f.CleDossier.size());
+    }
+
+    void joindreChemin() {
+        QCOMPARE(JoindreChemin("C:\\", "Photos"), QString("C:\\Photos"));
+        QCOMPARE(JoindreChemin("C:\\Docs\\", "x"), QString("C:\\Docs\\\\x"));
+        QCOMPARE(JoindreChemin("/", "media"), QString("/media"));
+        QCOMPARE(JoindreChemin("/media/cd", "a"), QString("/media/cd/a"));
+        QCOMPARE(JoindreChemin("/media/cd/", "a"), QString("/media/cd//a"));
+    }
+
+    void appartenance() {
+        QVERIFY(AppartientASource(QStringLiteral("CD1 : /a"), u"CD1"));
+        QVERIFY(!AppartientASource(QStringLiteral("CD10 : /a"), u"CD1"));
+        QVERIFY(!AppartientASource(QStringLiteral("cd1 : /a"), u"CD1"));
+        QVERIFY(!AppartientASource(QStringLiteral("CD1"), u"CD1"));
+    }
+
+    void noeuds() {
+        Catalogue c;
+        QVERIFY(c.ajouterRacine("A : /", "A"));
+        QVERIFY(!c.ajouterRacine("A : /", "A"));
+        QVERIFY(c.ajouterEnfant("A : /", "A : /x", "x"));
+        QVERIFY(!c.ajouterEnfant("A : /absent", "A : /absent/y", "y"));
+        QVERIFY(!c.ajouterEnfant("A : /", "A : /x", "x"));
+        QVERIFY(c.ajouterRacine("B : /b", "B"));
+        QVERIFY(c.ajouterEnfant("A : /x", "A : /x/y", "y"));
+        QVERIFY(c.ajouterEnfant("B : /b", "B : /b/z", "z"));
+        QCOMPARE(c.nombreNoeuds(), 5);
+        QCOMPARE(c.noeud(0).image, int(ImageRacine));
+        QCOMPARE(c.noeud(1).image, int(ImageDossier));
+        QCOMPARE(c.sources(), QStringList({"A", "B"}));
+
+        c.supprimerNoeud(c.indexNoeud("A : /"));
+        QCOMPARE(c.nombreNoeuds(), 2);
+        QCOMPARE(c.noeud(0).cle, QString("B : /b"));
+        QCOMPARE(c.noeud(1).cle, QString("B : /b/z"));
+        QCOMPARE(c.noeud(1).parent, 0);
+        QCOMPARE(c.enfants(0), QVector<qsizetype>({1}));
+        QCOMPARE(c.racines(), QVector<qsizetype>({0}));
+        QCOMPARE(c.indexNoeud("A : /x"), -1);
+        QCOMPARE(c.indexNoeud("B : /b/z"), 1);
+    }
+
+    void table() {
+        Catalogue c;
+        Contexte ctx;
+        ctx.TraitementActif = true;
+        QVERIFY(c.ConstruireTableFichiers(ctx, Catalogue::Progression::Aucune));
+        QCOMPARE(c.TableFichiers(), QStringList({QString()}));
+        for (const char *f : {"A : /a*1*d", "A : /b*2*d", "A : /c*3*d"})
+            c.ajouterFiche(QString::fromLatin1(f));
+        QVERIFY(!c.tableAJour());
+        QVERIFY(c.ConstruireTableFichiers(ctx, Catalogue::Progression::Ajout));
+        QCOMPARE(c.TableFichiers().size(), 4);
+        QVERIFY(c.TableFichiers().last().isEmpty());
+        QVERIFY(c.tableAJour());
+
+        ContexteAnnulant annulant;
+        annulant.TraitementActif = true;
+        annulant.definirDureeTranche(0);
+        annulant.restants = 2;
+        QVERIFY(!c.ConstruireTableFichiers(annulant, Catalogue::Progression::Aucune));
+        QCOMPARE(c.TableFichiers().at(0), c.List2().at(0));
+        QCOMPARE(c.TableFichiers().at(1), c.List2().at(1));
+        QVERIFY(c.TableFichiers().at(2).isEmpty());
+        QVERIFY(!c.tableAJour());
+        c.synchroniserTable();
+        QVERIFY(c.tableAJour());
+        QCOMPARE(c.TableFichiers().mid(0, 3), c.List2());
+    }
+
+    void fichesEtIndex() {
+        Catalogue c;
+        const QStringList fiches = {"CD1 : /m/a*1*d", "CD1 : /m/b*1*d",   "CD10 : /m/a*1*d",
+                                    "CD1 : /m/x/c*1*d", "CD1 : /m/d*1*d", "CD1 : /e*1*d"};
+        for (const QString &f : fiches)
+            c.ajouterFiche(f);
+        QCOMPARE(c.fichiersDuDossier("CD1 : /m"), QVector<qsizetype>({0, 1, 4}));
+        QCOMPARE(c.fichiersDuDossier("CD1 : /m/x"), QVector<qsizetype>({3}));
+        QCOMPARE(c.fichiersDuDossier("CD1 : /"), QVector<qsizetype>({5}));
+        QCOMPARE(c.fichiersDuDossier("CD1 : /M"), QVector<qsizetype>());
+        QCOMPARE(c.supprimerFichesDeSource("CD1"), 5);
+        QCOMPARE(c.List2(), QStringList({"CD10 : /m/a*1*d"}));
+        QCOMPARE(c.fichiersDuDossier("CD1 : /m"), QVector<qsizetype>());
+        QCOMPARE(c.fichiersDuDossier("CD10 : /m"), QVector<qsizetype>({0}));
+    }
+
+    void resume() {
+        Catalogue c;
+        QCOMPARE(ResumeCatalogue(c), QString("0 fichiers dans 0 dossiers"));
+        c.ajouterRacine("A : /", "A");
+        c.ajouterFiche("A : /a*1*d");
+        QCOMPARE(ResumeCatalogue(c), QString("1 fichiers dans 1 dossiers"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModele)
+#include "tst_model.moc"
