@@ -1,6 +1,8 @@
 #include "catalogue/contexte.h"
 
-Contexte::Contexte() { tranche_.start(); }
+Contexte::Contexte() {
+    tranche_.start();
+}
 
 void Contexte::ceder() {
     traiterEvenements();

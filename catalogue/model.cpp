@@ -49,9 +49,13 @@ QString SourceDe(QStringView cleOuFiche) {
     return (pos < 0 ? cleOuFiche : cleOuFiche.left(pos)).toString();
 }
 
-QString CleParent(QStringView cle) { return cle.left(LongueurParent(cle)).toString(); }
+QString CleParent(QStringView cle) {
+    return cle.left(LongueurParent(cle)).toString();
+}
 
-qsizetype LongueurCleDossier(QStringView fiche) { return LongueurParent(PartieCle(fiche)); }
+qsizetype LongueurCleDossier(QStringView fiche) {
+    return LongueurParent(PartieCle(fiche));
+}
 
 FicheDecoupee DecouperFiche(QStringView fiche) {
     FicheDecoupee f;

@@ -5,8 +5,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-int DialoguesQt::message(QWidget *parent, const QString &titre, const QString &texte,
-                         Icone icone, Boutons boutons) {
+int DialoguesQt::message(QWidget *parent, const QString &titre, const QString &texte, Icone icone,
+                         Boutons boutons) {
     QMessageBox boite(parent);
     boite.setWindowTitle(titre);
     boite.setText(texte);
@@ -65,9 +65,10 @@ QString DialoguesQt::enregistrerFichier(QWidget *parent, const QString &titre,
     return QFileDialog::getSaveFileName(parent, titre, QString(), filtre);
 }
 
-QString DialoguesQt::choisirDossier(QWidget *parent, const QString &titre,
-                                    const QString &depart) {
+QString DialoguesQt::choisirDossier(QWidget *parent, const QString &titre, const QString &depart) {
     return QFileDialog::getExistingDirectory(parent, titre, depart);
 }
 
-bool DialoguesQt::ouvrirUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+bool DialoguesQt::ouvrirUrl(const QUrl &url) {
+    return QDesktopServices::openUrl(url);
+}

@@ -17,11 +17,10 @@ public:
     virtual ~Dialogues() = default;
 
     // Modal message box; lines of the text are separated by "\n". Returns a Reponse.
-    virtual int message(QWidget *parent, const QString &titre, const QString &texte,
-                        Icone icone, Boutons boutons = Ok) = 0;
+    virtual int message(QWidget *parent, const QString &titre, const QString &texte, Icone icone,
+                        Boutons boutons = Ok) = 0;
     // Open dialog for an existing file; empty when cancelled.
-    virtual QString ouvrirFichier(QWidget *parent, const QString &titre,
-                                  const QString &filtre) = 0;
+    virtual QString ouvrirFichier(QWidget *parent, const QString &titre, const QString &filtre) = 0;
     // Save As dialog that asks before replacing a file; empty when cancelled.
     virtual QString enregistrerFichier(QWidget *parent, const QString &titre,
                                        const QString &filtre) = 0;

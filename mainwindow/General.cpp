@@ -16,9 +16,7 @@ public:
     void finTraitement() override { general_.FinTraitement(); }
 
 protected:
-    void traiterEvenements() override {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
+    void traiterEvenements() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 private:
     General &general_;
@@ -30,15 +28,25 @@ General::General(Dialogues &d, const QString &dossier, QObject *parent)
 
 General::~General() = default;
 
-Contexte &General::contexte() { return *contexte_; }
+Contexte &General::contexte() {
+    return *contexte_;
+}
 
-bool General::traitementActif() const { return contexte_->TraitementActif; }
+bool General::traitementActif() const {
+    return contexte_->TraitementActif;
+}
 
-void General::definirTraitementActif(bool actif) { contexte_->TraitementActif = actif; }
+void General::definirTraitementActif(bool actif) {
+    contexte_->TraitementActif = actif;
+}
 
-void General::DebutTraitement() { emit etatOccupeChange(true); }
+void General::DebutTraitement() {
+    emit etatOccupeChange(true);
+}
 
-void General::FinTraitement() { emit etatOccupeChange(false); }
+void General::FinTraitement() {
+    emit etatOccupeChange(false);
+}
 
 void General::Annuler() {
     contexte_->TraitementActif = false;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "catalogue/contexte.h"
+#include "catalogue/model.h"
+
 #include <QObject>
 #include <QString>
 #include <array>
 #include <memory>
-
-#include "catalogue/contexte.h"
-#include "catalogue/model.h"
 
 class Dialogues;
 

@@ -1,7 +1,7 @@
-#include <QtTest>
-
 #include "catalogue/contexte.h"
 #include "catalogue/model.h"
+
+#include <QtTest>
 
 // Cancels after a given number of yields.
 class ContexteAnnulant : public Contexte {
@@ -21,16 +21,24 @@ private slots:
     void cleParent_data() {
         QTest::addColumn<QString>("cle");
         QTest::addColumn<QString>("parent");
-        QTest::newRow("racine windows") << "X : D:\\Photos" << "X : D:\\";
-        QTest::newRow("dossier windows") << "X : D:\\Photos\\2001" << "X : D:\\Photos";
-        QTest::newRow("reseau") << "X : \\\\serveur\\partage\\Docs" << "X : \\\\serveur\\partage";
-        QTest::newRow("racine linux") << "X : /media" << "X : /";
-        QTest::newRow("dossier linux") << "X : /media/cd/Photos" << "X : /media/cd";
-        QTest::newRow("source avec barre") << "A/B : /media/x" << "A/B : /media";
-        QTest::newRow("source avec barre inverse") << "A\\B : D:\\x\\y" << "A\\B : D:\\x";
+        QTest::newRow("racine windows") << "X : D:\\Photos"
+                                        << "X : D:\\";
+        QTest::newRow("dossier windows") << "X : D:\\Photos\\2001"
+                                         << "X : D:\\Photos";
+        QTest::newRow("reseau") << "X : \\\\serveur\\partage\\Docs"
+                                << "X : \\\\serveur\\partage";
+        QTest::newRow("racine linux") << "X : /media"
+                                      << "X : /";
+        QTest::newRow("dossier linux") << "X : /media/cd/Photos"
+                                       << "X : /media/cd";
+        QTest::newRow("source avec barre") << "A/B : /media/x"
+                                           << "A/B : /media";
+        QTest::newRow("source avec barre inverse") << "A\\B : D:\\x\\y"
+                                                   << "A\\B : D:\\x";
         QTest::newRow("double barre gardee") << "D : C:\\Mes Documents\\\\Lettres"
                                              << "D : C:\\Mes Documents\\";
-        QTest::newRow("sans separateur") << "X : rien" << "";
+        QTest::newRow("sans separateur") << "X : rien"
+                                         << "";
     }
     void cleParent() {
         QFETCH(QString, cle);
@@ -44,18 +52,37 @@ private slots:
         QTest::addColumn<QString>("taille");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("dossier");
-        QTest::newRow("racine de lecteur") << "X : D:\\a.txt*0,50*01/02/2002 10:00:00" << "a.txt"
-                                           << "0,50" << "01/02/2002 10:00:00" << "X : D:\\";
-        QTest::newRow("minuit") << "X : D:\\Photos\\a.jpg*12 056,33*01/02/2002" << "a.jpg"
-                                << "12 056,33" << "01/02/2002" << "X : D:\\Photos";
+        QTest::newRow("racine de lecteur") << "X : D:\\a.txt*0,50*01/02/2002 10:00:00"
+                                           << "a.txt"
+                                           << "0,50"
+                                           << "01/02/2002 10:00:00"
+                                           << "X : D:\\";
+        QTest::newRow("minuit") << "X : D:\\Photos\\a.jpg*12 056,33*01/02/2002"
+                                << "a.jpg"
+                                << "12 056,33"
+                                << "01/02/2002"
+                                << "X : D:\\Photos";
         // The date holds slashes: the folder is cut from the key part only.
         QTest::newRow("linux") << "CD : /media/cd/Photos/a.jpg*1,50*20/06/2002 16:33:17"
-                               << "a.jpg" << "1,50" << "20/06/2002 16:33:17"
+                               << "a.jpg"
+                               << "1,50"
+                               << "20/06/2002 16:33:17"
                                << "CD : /media/cd/Photos";
-        QTest::newRow("linux racine") << "CD : /a*0,00*01/01/2000" << "a" << "0,00"
-                                      << "01/01/2000" << "CD : /";
-        QTest::newRow("sans etoile") << "X : D:\\a.txt" << "a.txt" << "" << "" << "X : D:\\";
-        QTest::newRow("vide") << "" << "" << "" << "" << "";
+        QTest::newRow("linux racine") << "CD : /a*0,00*01/01/2000"
+                                      << "a"
+                                      << "0,00"
+                                      << "01/01/2000"
+                                      << "CD : /";
+        QTest::newRow("sans etoile") << "X : D:\\a.txt"
+                                     << "a.txt"
+                                     << ""
+                                     << ""
+                                     << "X : D:\\";
+        QTest::newRow("vide") << ""
+                              << ""
+                              << ""
+                              << ""
+                              << "";
     }
     void decouperFiche() {
         QFETCH(QString, fiche);
@@ -138,7 +165,7 @@ private slots:
 
     void fichesEtIndex() {
         Catalogue c;
-        const QStringList fiches = {"CD1 : /m/a*1*d", "CD1 : /m/b*1*d",   "CD10 : /m/a*1*d",
+        const QStringList fiches = {"CD1 : /m/a*1*d",   "CD1 : /m/b*1*d", "CD10 : /m/a*1*d",
                                     "CD1 : /m/x/c*1*d", "CD1 : /m/d*1*d", "CD1 : /e*1*d"};
         for (const QString &f : fiches)
             c.ajouterFiche(f);

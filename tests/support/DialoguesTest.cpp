@@ -14,8 +14,7 @@ QString DialoguesTest::ouvrirFichier(QWidget *, const QString &titre, const QStr
     return fichiersOuverts.isEmpty() ? QString() : fichiersOuverts.takeFirst();
 }
 
-QString DialoguesTest::enregistrerFichier(QWidget *, const QString &titre,
-                                          const QString &filtre) {
+QString DialoguesTest::enregistrerFichier(QWidget *, const QString &titre, const QString &filtre) {
     titresFichiers.append(titre);
     filtresFichiers.append(filtre);
     return fichiersEnregistres.isEmpty() ? QString() : fichiersEnregistres.takeFirst();

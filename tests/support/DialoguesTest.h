@@ -1,11 +1,11 @@
 #pragma once
 
+#include "mainwindow/Dialogues.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
-#include "mainwindow/Dialogues.h"
 
 // Answers the program's dialogs from queues and records what was asked.
 class DialoguesTest : public Dialogues {
@@ -22,9 +22,9 @@ public:
     QStringList fichiersOuverts; // answers of the Open dialog ("" = cancelled)
     QStringList fichiersEnregistres;
     QStringList dossiers;
-    QList<QUrl> urls;            // every URL handed to the desktop
+    QList<QUrl> urls; // every URL handed to the desktop
     bool urlReussit = true;
-    QStringList titresFichiers;  // titles of the file dialogs shown
+    QStringList titresFichiers; // titles of the file dialogs shown
     QStringList filtresFichiers;
 
     int message(QWidget *parent, const QString &titre, const QString &texte, Icone icone,
