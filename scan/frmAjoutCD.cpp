@@ -1,5 +1,408 @@
 #include "scan/frmAjoutCD.h"
 
-frmAjoutCD::frmAjoutCD(General &general, QWidget *parent) : QDialog(parent) {
-    Q_UNUSED(general)
+#include "mainwindow/Dialogues.h"
+#include "mainwindow/General.h"
+#include "resources/Icones.h"
+#include "scan/walker.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+const QString LecteurLibre = QStringLiteral("LecteurL");
+const QString PrefixeLecteur = QStringLiteral("Lecteur ");
+
+// Characters that the keys and records use as separators: typed, they are dropped.
+bool EstInterdit(QChar c) {
+    return c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('*') ||
+           c == QLatin1Char('[') || c == QLatin1Char(']');
+}
+
+bool ContientInterdit(const QString &texte) {
+    return std::any_of(texte.begin(), texte.end(), EstInterdit);
+}
+
+// A name holding a line break would split its keys over two lines of the catalogue file.
+bool NomRefuse(const QString &texte) {
+    return std::any_of(texte.begin(), texte.end(), [](QChar c) {
+        return EstInterdit(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    });
+}
+
+// Only spaces are trimmed: another blank belongs to the text typed.
+QString SansEspacesAuxBords(const QString &texte) {
+    qsizetype debut = 0;
+    qsizetype fin = texte.size();
+    while (debut < fin && texte.at(debut) == QLatin1Char(' '))
+        ++debut;
+    while (fin > debut && texte.at(fin - 1) == QLatin1Char(' '))
+        --fin;
+    return texte.mid(debut, fin - debut);
+}
+
+QIcon IconeDuType(TypeLecteur type) {
+    switch (type) {
+    case TypeLecteur::Amovible:
+        return Icone(Image::LecteurAmovible);
+    case TypeLecteur::Fixe:
+        return Icone(Image::LecteurFixe);
+    case TypeLecteur::Reseau:
+        return Icone(Image::LecteurReseau);
+    case TypeLecteur::CDROM:
+        return Icone(Image::LecteurCDROM);
+    case TypeLecteur::Indetermine:
+        break;
+    }
+    return Icone(Image::LecteurIndetermine);
+}
+
+// A drive button keeps its whole caption as its text. When the caption is too wide for the
+// button, it shows the mount point, else the mount point's last folder: what tells volumes
+// apart. The tool tip names the whole path.
+class BoutonLecteur : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    void definirChemin(const QString &chemin) { chemin_ = chemin; }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QStylePainter peintre(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const int place = option.rect.width() - 6;
+        const QString fin = QStringLiteral("…/") + QFileInfo(chemin_).fileName();
+        for (const QString &texte : {option.text, chemin_, fin}) {
+            option.text = texte;
+            if (option.fontMetrics.horizontalAdvance(texte) <= place)
+                break;
+        }
+        if (option.fontMetrics.horizontalAdvance(option.text) > place)
+            option.text = option.fontMetrics.elidedText(fin, Qt::ElideRight, place);
+        peintre.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+
+private:
+    QString chemin_;
+};
+
+// Captions of the frames: bold dark blue.
+void MettreEnTitre(QWidget *widget) {
+    QFont police = widget->font();
+    police.setBold(true);
+    widget->setFont(police);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    palette.setColor(QPalette::Text, QColor(0, 0, 128));
+    widget->setPalette(palette);
+}
+
+// A control inside a titled frame keeps the dialog's plain font and colours.
+void MettreEnTexte(QWidget *widget, const QWidget *modele) {
+    QFont police = modele->font();
+    police.setBold(false);
+    widget->setFont(police);
+    QPalette palette = modele->palette();
+    palette.setColor(QPalette::WindowText, modele->palette().color(QPalette::WindowText));
+    palette.setColor(QPalette::Text, modele->palette().color(QPalette::Text));
+    widget->setPalette(palette);
+}
+
+QPushButton *NouveauBouton(const QString &nom, const QString &texte, const QString &bulle,
+                           QWidget *parent) {
+    auto *bouton = new QPushButton(texte, parent);
+    bouton->setObjectName(nom);
+    bouton->setToolTip(bulle);
+    // The dialog has no default button: Enter in a text box adds nothing.
+    bouton->setAutoDefault(false);
+    return bouton;
+}
+
+} // namespace
+
+frmAjoutCD::frmAjoutCD(General &general, QWidget *parent)
+    : frmAjoutCD(general, ListerLecteurs(), parent) {}
+
+frmAjoutCD::frmAjoutCD(General &general, const QVector<Lecteur> &lecteurs, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint),
+      general_(general), lecteurs_(lecteurs.mid(0, NombreBoutons)) {
+    setObjectName(QStringLiteral("frmAjoutCD"));
+    setWindowTitle(QStringLiteral("Ajouter le contenu d'un nouveau lecteur"));
+    setModal(true);
+
+    Frame1 = new QGroupBox(QStringLiteral("Ajouter le contenu complet d'un lecteur :"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    MettreEnTitre(Frame1);
+
+    for (int i = 0; i < NombreBoutons; ++i) {
+        auto *bouton = new BoutonLecteur(Frame1);
+        bouton->setObjectName(QStringLiteral("btnLecteur%1").arg(i));
+        bouton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        bouton->setIconSize(QSize(32, 32));
+        bouton->setText(LecteurLibre);
+        bouton->setVisible(false);
+        MettreEnTexte(bouton, this);
+        if (i < lecteurs_.size()) {
+            const Lecteur &lecteur = lecteurs_.at(i);
+            bouton->setText(PrefixeLecteur + lecteur.pointMontage);
+            bouton->definirChemin(lecteur.pointMontage);
+            bouton->setIcon(IconeDuType(lecteur.type));
+            bouton->setToolTip(QStringLiteral("Ajoute le contenu du lecteur ") +
+                               lecteur.pointMontage);
+            bouton->setVisible(true);
+            connect(bouton, &QToolButton::clicked, this,
+                    [this, i] { Ajouter(lecteurs_.at(i).pointMontage, true); });
+        }
+        btnLecteur[i] = bouton;
+    }
+
+    Label2 = new QLabel(QStringLiteral("Ou d'un dossier, d'un autre emplacement..."), Frame1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+
+    txtChemin = new QLineEdit(general_.DernierChemin, Frame1);
+    txtChemin->setObjectName(QStringLiteral("txtChemin"));
+    MettreEnTexte(txtChemin, this);
+
+    chkSousDossiers = new QCheckBox(QStringLiteral("Inclure les sous-dossiers"), Frame1);
+    chkSousDossiers->setObjectName(QStringLiteral("chkSousDossiers"));
+    chkSousDossiers->setToolTip(QStringLiteral("Etendre la recherche dans les sous dossiers"));
+    chkSousDossiers->setChecked(true);
+    MettreEnTexte(chkSousDossiers, this);
+
+    btnParcourir = NouveauBouton(QStringLiteral("btnParcourir"), QStringLiteral("Parcourir..."),
+                                 QStringLiteral("Sélectionner un dossier dans une liste"), Frame1);
+    btnParcourir->setIcon(Icone(Image::Parcourir));
+    MettreEnTexte(btnParcourir, this);
+    btnAjouter = NouveauBouton(QStringLiteral("btnAjouter"), QStringLiteral("Ajouter"),
+                               QStringLiteral("Ajoute le contenu du dossier sélectionné"), Frame1);
+    btnAjouter->setIcon(Icone(Image::Ajouter));
+    MettreEnTexte(btnAjouter, this);
+
+    Frame2 = new QGroupBox(QStringLiteral("Nom de la source :"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    MettreEnTitre(Frame2);
+
+    txtNomSource = new QLineEdit(Frame2);
+    txtNomSource->setObjectName(QStringLiteral("txtNomSource"));
+    txtNomSource->setMaxLength(50);
+    txtNomSource->setToolTip(QStringLiteral("Caractères interdits  \\ : * [ ]"));
+    MettreEnTexte(txtNomSource, this);
+
+    lblDescrNom =
+        new QLabel(QStringLiteral("Ce nom permet d'identifier de manière unique la source "
+                                  "des fichiers comme par exemple le nom du CD, la date "
+                                  "d'ajout ..."),
+                   Frame2);
+    lblDescrNom->setObjectName(QStringLiteral("lblDescrNom"));
+    lblDescrNom->setWordWrap(true);
+    MettreEnTexte(lblDescrNom, this);
+
+    btnAnnuler =
+        NouveauBouton(QStringLiteral("btnAnnuler"), QStringLiteral("Annuler"),
+                      QStringLiteral("Ferme cette fenêtre et n'ajoute aucunes données"), this);
+
+    connect(btnAjouter, &QPushButton::clicked, this,
+            [this] { Ajouter(SansEspacesAuxBords(txtChemin->text()), false); });
+    connect(btnParcourir, &QPushButton::clicked, this, &frmAjoutCD::Parcourir);
+    // Esc reaches QDialog::reject too.
+    connect(btnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+
+    txtNomSource->installEventFilter(this);
+    connect(txtNomSource, &QLineEdit::textChanged, this, [this](const QString &texte) {
+        if (!NomRefuse(texte))
+            nomAccepte_ = texte;
+    });
+    connect(txtNomSource, &QLineEdit::cursorPositionChanged, this, [this](int, int position) {
+        if (txtNomSource->text() == nomAccepte_)
+            curseurAccepte_ = position;
+    });
+    connect(txtNomSource, &QLineEdit::textEdited, this, &frmAjoutCD::NomEdite);
+    txtNomSource->setText(
+        general_.NomSource.isEmpty()
+            ? QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)
+            : general_.NomSource);
+    // Typing replaces the whole name.
+    txtNomSource->selectAll();
+    txtNomSource->setFocus();
+
+    Disposer();
+}
+
+int frmAjoutCD::Twips(int twips) const {
+    return qRound(twips * logicalDpiX() / 1440.0);
+}
+
+void frmAjoutCD::Disposer() {
+    // Drive buttons: a button that received a drive stands one 1200-twip step right of the
+    // previous one; a hidden button takes the place of the previous one.
+    int gauche = 120;
+    for (int i = 0; i < NombreBoutons; ++i) {
+        if (i > 0 && btnLecteur[i]->text() != LecteurLibre)
+            gauche += 1200;
+        btnLecteur[i]->setGeometry(Twips(gauche), Twips(360), Twips(1095), Twips(855));
+    }
+    int largeurFrame = gauche + 1200;
+    int largeurFenetre = largeurFrame + 330;
+    if (largeurFrame <= 4935) {
+        largeurFrame = 4935;
+        largeurFenetre = 5280;
+    }
+
+    // Heights follow the fonts of this desktop; places and widths are those of the design.
+    const int marge = Twips(120);
+    const int largeur = Twips(largeurFrame);
+    const int interieur = Twips(largeurFrame - 240);
+
+    int y = Twips(360 + 855 + 120);
+    Label2->setGeometry(marge, y, interieur, Label2->sizeHint().height());
+    y += Label2->height() + Twips(60);
+    txtChemin->setGeometry(marge, y, interieur, txtChemin->sizeHint().height());
+    y += txtChemin->height() + Twips(120);
+    chkSousDossiers->setGeometry(marge, y, interieur, chkSousDossiers->sizeHint().height());
+    y += chkSousDossiers->height() + Twips(60);
+    const int largeurBouton =
+        std::max({Twips(1335), btnParcourir->sizeHint().width(), btnAjouter->sizeHint().width()});
+    const int hauteurBouton =
+        std::max(btnParcourir->sizeHint().height(), btnAjouter->sizeHint().height());
+    btnAjouter->setGeometry(largeur - marge - largeurBouton, y, largeurBouton, hauteurBouton);
+    btnParcourir->setGeometry(btnAjouter->x() - marge - largeurBouton, y, largeurBouton,
+                              hauteurBouton);
+    Frame1->setGeometry(marge, marge, largeur, y + hauteurBouton + marge);
+
+    y = Twips(360);
+    txtNomSource->setGeometry(marge, y, interieur, txtNomSource->sizeHint().height());
+    y += txtNomSource->height() + Twips(90);
+    lblDescrNom->setGeometry(marge, y, interieur, lblDescrNom->heightForWidth(interieur));
+    Frame2->setGeometry(marge, Frame1->geometry().bottom() + 1 + marge, largeur,
+                        y + lblDescrNom->height() + marge);
+
+    // The window's figures are outer sizes: the window manager's border (about 45 twips a
+    // side) lies outside the client area.
+    btnAnnuler->setGeometry(Twips(largeurFenetre - 1545), Frame2->geometry().bottom() + 1 + marge,
+                            Twips(1545 - 210), btnAnnuler->sizeHint().height());
+    setFixedSize(Twips(largeurFenetre - 90), btnAnnuler->geometry().bottom() + 1 + marge);
+
+    const QWidget *proche = parentWidget();
+    if (const QScreen *ecran = proche ? proche->screen() : screen()) {
+        const QRect zone = ecran->availableGeometry();
+        move(zone.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+bool frmAjoutCD::eventFilter(QObject *objet, QEvent *evenement) {
+    // Typed forbidden characters are dropped without a word, as the tool tip warns.
+    if (objet == txtNomSource && evenement->type() == QEvent::KeyPress &&
+        ContientInterdit(static_cast<QKeyEvent *>(evenement)->text()))
+        return true;
+    return QDialog::eventFilter(objet, evenement);
+}
+
+void frmAjoutCD::NomEdite(const QString &texte) {
+    if (!NomRefuse(texte))
+        return;
+    // Pasted, dropped or composed text that breaks the name: the name typed before stays
+    // as it was, and the user is told once the box has finished its edit.
+    const int curseur = curseurAccepte_;
+    txtNomSource->setText(nomAccepte_);
+    txtNomSource->setCursorPosition(curseur);
+    QMetaObject::invokeMethod(this, &frmAjoutCD::SignalerNomRefuse, Qt::QueuedConnection);
+}
+
+void frmAjoutCD::SignalerNomRefuse() {
+    general_.dialogues.message(
+        this, QStringLiteral("Cartulane - Caractères interdits"),
+        QStringLiteral("Ce texte n'a pas été ajouté au nom de la source : un nom ne peut contenir "
+                       "aucun des caractères \\ : * [ ] ni de saut de ligne.\nLe nom déjà tapé "
+                       "est conservé."),
+        Dialogues::Erreur);
+}
+
+void frmAjoutCD::Parcourir() {
+    const QString dossier = general_.dialogues.choisirDossier(
+        this, QStringLiteral("Séléctionnez un dossier à ajouter"), QDir::rootPath());
+    if (!dossier.isEmpty())
+        txtChemin->setText(QDir::toNativeSeparators(dossier));
+}
+
+void frmAjoutCD::Ajouter(const QString &chemin, bool depuisBouton) {
+    // The drive buttons' texts lack the final full stop.
+    const QString fin = depuisBouton ? QString() : QStringLiteral(".");
+    Dialogues &dialogues = general_.dialogues;
+
+    general_.DernierChemin = chemin;
+    if (!LecteurPret(chemin)) {
+        dialogues.message(this, QStringLiteral("Cartulane - Non prêt"),
+                          QStringLiteral("Le lecteur choisis n'est pas prêt ou n'existe pas") + fin,
+                          Dialogues::Erreur);
+        return;
+    }
+    general_.NomSource = SansEspacesAuxBords(txtNomSource->text());
+    if (general_.NomSource.isEmpty() || general_.NomSource == QLatin1String("Cartulane")) {
+        dialogues.message(this, QStringLiteral("Cartulane - Données incomplètes"),
+                          QStringLiteral("Veuillez taper un nom pour la source") + fin,
+                          Dialogues::Erreur);
+        return;
+    }
+    const Catalogue &catalogue = general_.catalogue;
+    for (const qsizetype racine : catalogue.racines()) {
+        if (SourceDe(catalogue.noeud(racine).cle) == general_.NomSource) {
+            dialogues.message(this, QStringLiteral("Cartulane - Nom existant"),
+                              QStringLiteral("Nom de la source déjà utilisé") + fin,
+                              Dialogues::Erreur);
+            return;
+        }
+    }
+
+    OptionsAjout options;
+    options.NomSource = general_.NomSource;
+    options.DernierChemin = chemin;
+    options.sousDossiers = chkSousDossiers->isChecked();
+
+    // The dialog closes before the walk so that the main window, and its Cancel button,
+    // take the events again. Nothing of the dialog is used once the walk has begun.
+    General &general = general_;
+    const QPointer<QWidget> fenetre = parentWidget();
+    accept();
+    const BilanAjout bilan = AjoutSource(general.catalogue, general.contexte(), options);
+    general.CheminSource = bilan.CheminSource;
+    general.ListeEnregistree = false;
+    emit general.noeudsChanges();
+    emit general.fichesChangees();
+    SignalerBilan(general.dialogues, fenetre, bilan);
+}
+
+void frmAjoutCD::SignalerBilan(Dialogues &dialogues, QWidget *parent, const BilanAjout &bilan) {
+    if (bilan.resultat == ResultatAjout::Erreur)
+        dialogues.message(parent, QStringLiteral("Cartulane - Erreur de lecture"),
+                          QStringLiteral("Impossible d'ajouter ") + bilan.CheminSource +
+                              QStringLiteral(" , "),
+                          Dialogues::Erreur);
+    if (bilan.entreesOmises <= 0)
+        return;
+    const QString texte =
+        bilan.entreesOmises == 1
+            ? QStringLiteral("1 entrée n'a pas été cataloguée : son nom contient « * » ou un saut "
+                             "de ligne, que le catalogue ne peut pas enregistrer, ou elle a "
+                             "disparu pendant la lecture.")
+            : QStringLiteral("%1 entrées n'ont pas été cataloguées : leur nom contient « * » ou "
+                             "un saut de ligne, que le catalogue ne peut pas enregistrer, ou elles "
+                             "ont disparu pendant la lecture.")
+                  .arg(bilan.entreesOmises);
+    dialogues.message(parent, QStringLiteral("Cartulane - Entrées omises"),
+                      texte + QStringLiteral("\nUn dossier omis l'est avec tout son contenu."),
+                      Dialogues::Exclamation);
 }

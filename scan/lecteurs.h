@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 
@@ -10,9 +11,30 @@ struct Lecteur {
     TypeLecteur type = TypeLecteur::Indetermine;
 };
 
+// One mount of the mount table, its escapes (\040 for a space...) decoded.
+struct Montage {
+    QString pointMontage;
+    QString typeFs;       // "ext4", "iso9660", "fuse.sshfs"...
+    QString source;       // the device or share as the table names it ("/dev/sdb1", "nas:/x")
+    QString peripherique; // "major:minor" of the mounted file system
+};
+
+// The mounts of a /proc/self/mountinfo text that hold files, in table order. Left out:
+// pseudo file systems (proc, sysfs, tmpfs, cgroup...), packaged images (squashfs),
+// container layers (overlay, unless it is the root "/"), a mount hidden by a later one
+// on the same mount point, and a second mount of the same folder of the same file
+// system. Malformed lines are skipped.
+QVector<Montage> AnalyserMountinfo(const QByteArray &texte);
+
+// Kind of drive of a mount: CD-ROM and network by file-system type; a block device
+// (found under sysfs, "/sys" on a running system) is removable when its disk says so,
+// fixed otherwise; anything else is undetermined.
+TypeLecteur TypeDuMontage(const Montage &montage, const QString &sysfs = QStringLiteral("/sys"));
+
 // Mounted volumes that hold files, in mount-table order, at most eight.
 QVector<Lecteur> ListerLecteurs();
 
 // True when the path is absolute in this platform's form and names an existing,
-// readable folder on a mounted volume.
+// readable folder that can be entered. Windows drive paths and "\\serveur\partage" are
+// not ready on Linux; neither are Qt resource paths (":/...").
 bool LecteurPret(const QString &chemin);
