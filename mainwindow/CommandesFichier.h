@@ -6,9 +6,18 @@
 class General;
 class QWidget;
 
+// The path named on the command line, from the program's first argument: surrounding
+// spaces and a pair of surrounding double quotes still present are dropped; empty when
+// nothing is left (no catalogue to open).
+QString CheminLigneCommande(const QString &premierArgument);
+
 // The file commands of the main window (New, Open, Save, Save As, the close request and
 // the command-line open) and the recent files, around the catalogue reader and writer.
 // The window wires its menus and tool bar to these slots and follows the signals.
+//
+// Recent entries (General::FichiersRecents) keep apart an entry that has held no path
+// since the start (a null string, written as nothing) from one emptied by the clear
+// command (an empty string, written as "").
 class CommandesFichier : public QObject {
     Q_OBJECT
 public:
@@ -25,15 +34,21 @@ public:
     void Ouvrir(const QString &chemin = QString());
     void Enregistrer();
     void EnregistrerSous();
-    // The window's close box or Quit: true when the window may close.
+    // The window's close box or Quit: true when the window may close. A save asked for
+    // here that fails keeps the window open, so that the catalogue is not lost. Not to be
+    // called while a long operation runs: cancel it and ask once it has returned.
     bool DemandeFermeture();
-    // Last step of the start: opens the path given on the command line, silently.
+    // Last step of the start, once the window is shown: opens the path given on the
+    // command line (see CheminLigneCommande); its failures are not reported.
     void OuvertureLigneCommande(const QString &argument);
 
-    // Recent files (RecPath.opt).
+    // Recent files (RecPath.opt). Read at start; a missing or short file leaves entries
+    // empty.
     void LireFichiersRecents();
-    // Returns false when RecPath.opt could not be written.
+    // Returns false when RecPath.opt could not be written; the list is then unchanged.
     bool AjouterFichierRecent(const QString &chemin);
+    // Shows the non-empty entries (emits fichiersRecentsAffiches).
+    void AfficherFichiersRecents();
     void EffacerFichiersRecents();
     // Opens entry 1 to 5.
     void OuvrirFichierRecent(int numero);
@@ -49,6 +64,21 @@ signals:
     void catalogueRemplace(bool videChemin);
 
 private:
+    // Outcome of a save: Echec means the user asked for it and it failed, so that a
+    // command which would drop the catalogue afterwards stops instead.
+    enum class Sauvegarde { Faite, Rien, Annulee, Echec };
+
+    Sauvegarde enregistrer();
+    Sauvegarde enregistrerSous();
+    Sauvegarde ecrire();
+    // The save-changes question before a command that drops the catalogue: true when the
+    // command may go on.
+    bool proposerEnregistrement();
+    void ouvrir(const QString &chemin, bool signalerEchecs);
+    void lire(const QString &chemin, bool signalerEchecs);
+    bool ecrireFichiersRecents(const QString &premier) const;
+    void signalerEchecEnregistrement();
+
     General &general_;
     QWidget *fenetre_;
 };
