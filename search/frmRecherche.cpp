@@ -1,7 +1,499 @@
 #include "search/frmRecherche.h"
 
-frmRecherche::frmRecherche(General &general, QWidget *parent) : QDialog(parent) {
-    Q_UNUSED(general)
+#include "catalogue/contexte.h"
+#include "dialogs/frmInfosFichier.h"
+#include "mainwindow/Dialogues.h"
+#include "mainwindow/General.h"
+#include "resources/Icones.h"
+#include "search/frmResultats.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const QString kTitreRecherche = QStringLiteral("Rechercher un fichier ou un dossier");
+const QString kTitreDoubles = QStringLiteral("Rechercher un fichier en double");
+
+int VersInt(qint64 valeur) {
+    return int(std::clamp<qint64>(valeur, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
 }
 
-void frmRecherche::preparerDoubles(const QString &, const QString &, const QString &) {}
+// Places and sizes are designed in twips: 1440 per inch at the logical DPI.
+int EnPixels(int twips, int dpi) {
+    return qRound(twips * dpi / 1440.0);
+}
+int EnTwips(int pixels, int dpi) {
+    return qRound(pixels * 1440.0 / dpi);
+}
+
+template <typename T> T *Nomme(T *objet, const char *nom) {
+    objet->setObjectName(QLatin1String(nom));
+    return objet;
+}
+
+} // namespace
+
+// The context of one search: status and progress go to this window, rows to its list,
+// and the events run between time slices. It lives on the stack of the search, so it
+// outlasts the window if the window is destroyed meanwhile; the search then stops.
+class frmRecherche::ContexteRecherche : public Contexte, public SortieRecherche {
+public:
+    explicit ContexteRecherche(frmRecherche &fenetre) : fenetre_(&fenetre) { publication_.start(); }
+
+    void statut(const QString &texte) override { fenetre_->lblInfo->setText(texte); }
+    void progressionPlage(qint64 minimum, qint64 maximum) override {
+        fenetre_->definirPlage(minimum, maximum);
+    }
+    void progression(qint64 valeur) override { fenetre_->definirValeur(valeur); }
+    void fichier(const QString &fiche) override { fenetre_->modele_->ajouterFichier(fiche); }
+    void dossier(const NoeudDossier &noeud) override { fenetre_->modele_->ajouterDossier(noeud); }
+
+protected:
+    void traiterEvenements() override {
+        // Showing rows costs more than finding them: a few times a second is enough, and
+        // less often when the sorted list makes each showing long.
+        if (publication_.elapsed() >= intervalle_) {
+            QElapsedTimer duree;
+            duree.start();
+            fenetre_->modele_->publier();
+            intervalle_ = qMax<qint64>(100, 4 * duree.elapsed());
+            publication_.restart();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (fenetre_.isNull())
+            TraitementActif = false;
+    }
+
+private:
+    QPointer<frmRecherche> fenetre_;
+    QElapsedTimer publication_;
+    qint64 intervalle_ = 100;
+};
+
+frmRecherche::frmRecherche(General &general, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      general_(general), modele_(new ModeleResultats(this)) {
+    setObjectName(QStringLiteral("frmRecherche"));
+    setWindowTitle(kTitreRecherche);
+    setWindowIcon(Icone(Image::Fenetre));
+    setSizeGripEnabled(true);
+    // Group captions: bold, dark blue.
+    setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; color: rgb(0, 0, 192); }"));
+
+    TabStrip1 = Nomme(new QTabWidget(this), "TabStrip1");
+    construireOngletRecherche();
+    construireOngletDoubles();
+    construirePortee();
+    construireResultats();
+    disposer();
+
+    // Loading: the sources in node order, the last search text selected whole.
+    cmbLecteurs->addItems(general_.catalogue.sources());
+    if (cmbLecteurs->count() > 0)
+        cmbLecteurs->setCurrentIndex(0);
+    txtRecherche->setText(general_.DerniereRecherche);
+    txtRecherche->selectAll();
+    txtRecherche->setFocus();
+
+    connect(TabStrip1, &QTabWidget::currentChanged, this, &frmRecherche::TabStrip1_Click);
+    TabStrip1_Click(0);
+}
+
+void frmRecherche::construireOngletRecherche() {
+    auto *page = new QWidget;
+    dispositionRech_ = new QVBoxLayout(page);
+    FrameRech = Nomme(new QWidget(page), "FrameRech");
+    auto *dispositionFrame = new QVBoxLayout(FrameRech);
+    dispositionFrame->setContentsMargins(0, 0, 0, 0);
+
+    Frame1 = Nomme(new QGroupBox(QStringLiteral("Rechercher : "), FrameRech), "Frame1");
+    auto *d1 = new QVBoxLayout(Frame1);
+    txtRecherche = Nomme(new QLineEdit(Frame1), "txtRecherche");
+    QFont police = txtRecherche->font();
+    police.setPointSizeF(9.75);
+    txtRecherche->setFont(police);
+    btnRecherche =
+        Nomme(new QPushButton(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame1),
+              "btnRecherche");
+    btnRecherche->setToolTip(QStringLiteral("Lance la recherche suivant les options choisis"));
+    d1->addWidget(txtRecherche);
+    d1->addWidget(btnRecherche);
+
+    Frame2 = Nomme(new QGroupBox(QStringLiteral("Rechercher dans : "), FrameRech), "Frame2");
+    auto *d2 = new QVBoxLayout(Frame2);
+    optFichiers = Nomme(new QRadioButton(QStringLiteral("les fichiers"), Frame2), "optFichiers");
+    optDossiers = Nomme(new QRadioButton(QStringLiteral("les dossiers"), Frame2), "optDossiers");
+    optLesDeux = Nomme(new QRadioButton(QStringLiteral("les deux"), Frame2), "optLesDeux");
+    optFichiers->setChecked(true);
+    d2->addWidget(optFichiers);
+    d2->addWidget(optDossiers);
+    d2->addWidget(optLesDeux);
+
+    dispositionFrame->addWidget(Frame1);
+    dispositionFrame->addWidget(Frame2);
+    dispositionRech_->addWidget(FrameRech);
+    dispositionRech_->addStretch(1);
+    TabStrip1->addTab(page, QStringLiteral("Recherche"));
+    TabStrip1->setTabToolTip(0, QStringLiteral("Rechercher un fichier"));
+
+    connect(btnRecherche, &QPushButton::clicked, this, &frmRecherche::btnRecherche_Click);
+}
+
+void frmRecherche::construireOngletDoubles() {
+    auto *page = new QWidget;
+    dispositionDoubl_ = new QVBoxLayout(page);
+    FrameDoubl = Nomme(new QWidget(page), "FrameDoubl");
+    auto *dispositionFrame = new QVBoxLayout(FrameDoubl);
+    dispositionFrame->setContentsMargins(0, 0, 0, 0);
+
+    Frame6 = Nomme(new QGroupBox(QStringLiteral("Type de comparaison : "), FrameDoubl), "Frame6");
+    auto *d6 = new QVBoxLayout(Frame6);
+    const auto critere = [this, d6](const QString &texte, const char *nomCase, const char *nomBoite,
+                                    bool coche, QCheckBox *&caseACocher, QLineEdit *&boite) {
+        caseACocher = Nomme(new QCheckBox(texte, Frame6), nomCase);
+        boite = Nomme(new QLineEdit(Frame6), nomBoite);
+        // A disabled box takes the colour of the buttons.
+        QPalette palette = boite->palette();
+        palette.setColor(QPalette::Disabled, QPalette::Base,
+                         palette.color(QPalette::Active, QPalette::Button));
+        boite->setPalette(palette);
+        caseACocher->setChecked(coche);
+        boite->setEnabled(coche);
+        connect(caseACocher, &QCheckBox::toggled, boite, &QLineEdit::setEnabled);
+        d6->addWidget(caseACocher);
+        d6->addWidget(boite);
+    };
+    critere(QStringLiteral("Même nom"), "chkMmNom", "txtMmNom", true, chkMmNom, txtMmNom);
+    critere(QStringLiteral("Même taille"), "chkMmTaille", "txtMmTaille", false, chkMmTaille,
+            txtMmTaille);
+    critere(QStringLiteral("Même date"), "chkMmDate", "txtMmDate", false, chkMmDate, txtMmDate);
+    btnDoubles =
+        Nomme(new QPushButton(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame6),
+              "btnDoubles");
+    d6->addWidget(btnDoubles);
+
+    dispositionFrame->addWidget(Frame6);
+    dispositionDoubl_->addWidget(FrameDoubl);
+    dispositionDoubl_->addStretch(1);
+    TabStrip1->addTab(page, QStringLiteral("Doubles"));
+    TabStrip1->setTabToolTip(1, QStringLiteral("Rechercher un fichier en double"));
+
+    connect(btnDoubles, &QPushButton::clicked, this, &frmRecherche::btnDoubles_Click);
+}
+
+void frmRecherche::construirePortee() {
+    Frame3 = Nomme(new QGroupBox(QStringLiteral("Chemin : ")), "Frame3");
+    auto *d3 = new QVBoxLayout(Frame3);
+    optTousLecteurs = Nomme(new QRadioButton(QStringLiteral("Dans tous les lecteurs"), Frame3),
+                            "optTousLecteurs");
+    optTousLecteurs->setToolTip(QStringLiteral("Recherche dans toute la liste"));
+    optUnLecteur =
+        Nomme(new QRadioButton(QStringLiteral("Dans un seul lecteur :"), Frame3), "optUnLecteur");
+    optUnLecteur->setToolTip(QStringLiteral("Recherche dans un seul dossier racine"));
+    cmbLecteurs = Nomme(new QComboBox(Frame3), "cmbLecteurs");
+    cmbLecteurs->setToolTip(QStringLiteral("Sélectionnez un lecteur"));
+    cmbLecteurs->setEnabled(false);
+    optTousLecteurs->setChecked(true);
+    d3->addWidget(optTousLecteurs);
+    d3->addWidget(optUnLecteur);
+    d3->addWidget(cmbLecteurs);
+    // The group shows under both tabs: it moves to the page shown (TabStrip1_Click).
+    dispositionRech_->insertWidget(1, Frame3);
+
+    connect(optUnLecteur, &QRadioButton::toggled, cmbLecteurs, &QComboBox::setEnabled);
+}
+
+void frmRecherche::construireResultats() {
+    ProgressBar1 = Nomme(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+
+    lblInfo = Nomme(new QLabel(this), "lblInfo");
+    lblInfo->setAlignment(Qt::AlignCenter);
+    QFont police = lblInfo->font();
+    police.setPointSizeF(9.75);
+    police.setBold(true);
+    lblInfo->setFont(police);
+
+    ListFichier = Nomme(new QTableView(this), "ListFichier");
+    ListFichier->setModel(modele_);
+    ListFichier->setShowGrid(false);
+    ListFichier->setWordWrap(false);
+    ListFichier->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListFichier->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListFichier->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListFichier->setContextMenuPolicy(Qt::CustomContextMenu);
+    QHeaderView *lignes = ListFichier->verticalHeader();
+    lignes->hide();
+    lignes->setSectionResizeMode(QHeaderView::Fixed);
+    lignes->setDefaultSectionSize(ListFichier->fontMetrics().height() + 4);
+    QHeaderView *entete = ListFichier->horizontalHeader();
+    entete->setHighlightSections(false);
+    entete->setStretchLastSection(false);
+    entete->setSectionsClickable(true);
+    entete->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const auto pixels = [this](int twips) { return EnPixels(twips, logicalDpiX()); };
+    entete->resizeSection(ModeleResultats::ColNom, pixels(general_.LargeurColNom));
+    entete->resizeSection(ModeleResultats::ColTaille, pixels(general_.LargeurColTaille));
+    entete->resizeSection(ModeleResultats::ColDate, pixels(general_.LargeurColDate));
+    entete->resizeSection(ModeleResultats::ColChemin, pixels(general_.LargeurColChemin));
+    largeurCheminPixels_ = entete->sectionSize(ModeleResultats::ColChemin);
+    ListFichier->viewport()->installEventFilter(this);
+
+    btnFermer =
+        Nomme(new QPushButton(Icone(Image::Quitter), QStringLiteral("Fermer"), this), "btnFermer");
+    btnFermer->setToolTip(QStringLiteral("Ferme le moteur de recherche"));
+
+    mnuDroit = Nomme(new QMenu(this), "mnuDroit");
+    mnuCherDoub =
+        Nomme(mnuDroit->addAction(QStringLiteral("Rechercher les doubles")), "mnuCherDoub");
+
+    connect(entete, &QHeaderView::sectionClicked, this, [this, entete](int colonne) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        modele_->trierPar(colonne);
+        QGuiApplication::restoreOverrideCursor();
+        entete->setSortIndicatorShown(true);
+        entete->setSortIndicator(colonne, Qt::AscendingOrder);
+    });
+    connect(ListFichier, &QTableView::clicked, this, &frmRecherche::ListFichier_Click);
+    connect(ListFichier, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        mnuDroit->popup(ListFichier->viewport()->mapToGlobal(point));
+    });
+    connect(mnuCherDoub, &QAction::triggered, this, &frmRecherche::mnuCherDoub_Click);
+    connect(btnFermer, &QPushButton::clicked, this, &frmRecherche::reject);
+}
+
+void frmRecherche::disposer() {
+    const auto x = [this](int twips) { return EnPixels(twips, logicalDpiX()); };
+    const auto y = [this](int twips) { return EnPixels(twips, logicalDpiY()); };
+
+    for (QPushButton *b : {btnRecherche, btnDoubles, btnFermer}) {
+        b->setIconSize(QSize(32, 32));
+        b->setMinimumHeight(y(855));
+    }
+    btnFermer->setMinimumWidth(x(1335));
+    ProgressBar1->setFixedHeight(y(255));
+    TabStrip1->setMinimumWidth(x(3015));
+    TabStrip1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+
+    // The right side follows the window: bar, status and list take its width, the list
+    // its height, and the close button keeps to the bottom right corner.
+    auto *droite = new QVBoxLayout;
+    droite->addWidget(ProgressBar1);
+    droite->addWidget(lblInfo);
+    droite->addWidget(ListFichier, 1);
+    auto *bas = new QHBoxLayout;
+    bas->addStretch(1);
+    bas->addWidget(btnFermer);
+    droite->addLayout(bas);
+
+    auto *principale = new QHBoxLayout(this);
+    principale->setContentsMargins(x(120), y(120), x(120), y(120));
+    principale->addWidget(TabStrip1);
+    principale->addLayout(droite, 1);
+
+    const QSize minimum = principale->minimumSize().expandedTo(QSize(x(8000), y(6500)));
+    setMinimumSize(minimum);
+    resize(QSize(x(10830), y(7680)).expandedTo(minimum));
+    if (const QScreen *ecran = screen()) {
+        QRect cadre = geometry();
+        cadre.moveCenter(ecran->availableGeometry().center());
+        move(cadre.topLeft());
+    }
+}
+
+void frmRecherche::TabStrip1_Click(int onglet) {
+    const bool doubles = onglet == 1;
+    setWindowTitle(doubles ? kTitreDoubles : kTitreRecherche);
+    btnRecherche->setDefault(!doubles);
+    btnDoubles->setDefault(doubles);
+    QVBoxLayout *depart = doubles ? dispositionRech_ : dispositionDoubl_;
+    QVBoxLayout *arrivee = doubles ? dispositionDoubl_ : dispositionRech_;
+    if (depart->indexOf(Frame3) >= 0) {
+        depart->removeWidget(Frame3);
+        arrivee->insertWidget(1, Frame3);
+        Frame3->show();
+    }
+}
+
+CibleRecherche frmRecherche::cible() const {
+    if (optDossiers->isChecked())
+        return CibleRecherche::Dossiers;
+    if (optLesDeux->isChecked())
+        return CibleRecherche::LesDeux;
+    return CibleRecherche::Fichiers;
+}
+
+Portee frmRecherche::portee() const {
+    return Portee{optUnLecteur->isChecked(), cmbLecteurs->currentText()};
+}
+
+void frmRecherche::btnRecherche_Click() {
+    if (contexte_)
+        return;
+    if (const auto refus = RefusRechercheNom(general_.catalogue)) {
+        general_.dialogues.message(this, refus->titre, refus->texte, Dialogues::Erreur);
+        return;
+    }
+    const QString texte = txtRecherche->text();
+    if (TexteRechercheVide(texte))
+        return;
+    general_.DerniereRecherche = texte;
+    const CriteresNom criteres{texte, cible(), portee()};
+    Catalogue &catalogue = general_.catalogue;
+    executer([&catalogue, criteres](Contexte &contexte, SortieRecherche &sortie) {
+        return RechercherNom(catalogue, contexte, criteres, sortie);
+    });
+}
+
+void frmRecherche::btnDoubles_Click() {
+    if (contexte_)
+        return;
+    CriteresDoubles criteres;
+    criteres.memeNom = chkMmNom->isChecked();
+    criteres.nom = txtMmNom->text();
+    criteres.memeTaille = chkMmTaille->isChecked();
+    criteres.taille = txtMmTaille->text();
+    criteres.memeDate = chkMmDate->isChecked();
+    criteres.date = txtMmDate->text();
+    criteres.portee = portee();
+    if (const auto refus = RefusDoubles(general_.catalogue, criteres)) {
+        general_.dialogues.message(this, refus->titre, refus->texte, Dialogues::Erreur);
+        return;
+    }
+    Catalogue &catalogue = general_.catalogue;
+    executer([&catalogue, criteres](Contexte &contexte, SortieRecherche &sortie) {
+        return RechercherDoubles(catalogue, contexte, criteres, sortie);
+    });
+}
+
+void frmRecherche::executer(const Recherche &recherche) {
+    modele_->vider();
+    DesactiverCommandes();
+    btnFermer->setText(QStringLiteral("Annuler"));
+    const QPointer<frmRecherche> garde(this);
+    ContexteRecherche contexte(*this);
+    contexte.definirDureeTranche(dureeTranche_);
+    contexte_ = &contexte;
+    const BilanRecherche bilan = recherche(contexte, contexte);
+    if (garde.isNull())
+        return;
+    contexte_ = nullptr;
+    modele_->publier();
+    if (bilan.termine) {
+        ActiverCommandes();
+        btnFermer->setText(QStringLiteral("Fermer"));
+    }
+    if (fermetureDemandee_) {
+        fermetureDemandee_ = false;
+        done(QDialog::Rejected);
+    }
+}
+
+void frmRecherche::Annuler() {
+    contexte_->TraitementActif = false;
+    btnFermer->setText(QStringLiteral("Fermer"));
+    ActiverCommandes();
+    lblInfo->setText(QStringLiteral("Recherche annulée"));
+}
+
+void frmRecherche::activerCommandes(bool actif) {
+    for (QWidget *w : std::initializer_list<QWidget *>{btnRecherche, btnDoubles, TabStrip1,
+                                                       ListFichier, Frame1, Frame2, Frame3, Frame6})
+        w->setEnabled(actif);
+}
+
+void frmRecherche::definirPlage(qint64 minimum, qint64 maximum) {
+    // An empty range would turn the bar into a busy indicator.
+    ProgressBar1->setRange(VersInt(minimum), VersInt(qMax(maximum, minimum + 1)));
+}
+
+void frmRecherche::definirValeur(qint64 valeur) {
+    ProgressBar1->setValue(VersInt(valeur));
+}
+
+void frmRecherche::ListFichier_Click(const QModelIndex &index) {
+    const LigneResultat ligne = modele_->ligne(index.row());
+    general_.FichierSelectionne =
+        SelectionFichier{ligne.nom, ligne.chemin, ligne.taille, ligne.date};
+}
+
+void frmRecherche::preparerDoubles(const QString &nom, const QString &taille, const QString &date) {
+    txtMmNom->setText(nom);
+    txtMmTaille->setText(taille);
+    txtMmDate->setText(date);
+    TabStrip1->setCurrentIndex(1);
+}
+
+void frmRecherche::mnuCherDoub_Click() {
+    const SelectionFichier &selection = general_.FichierSelectionne;
+    if (selection.nom.isEmpty())
+        return;
+    preparerDoubles(selection.nom, selection.taille, selection.date);
+}
+
+bool frmRecherche::eventFilter(QObject *objet, QEvent *event) {
+    // The double click reads the selection only, wherever it lands in the list.
+    if (objet == ListFichier->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+        !general_.FichierSelectionne.nom.isEmpty()) {
+        frmInfosFichier(general_, this).exec();
+        return true;
+    }
+    return QDialog::eventFilter(objet, event);
+}
+
+void frmRecherche::reject() {
+    if (contexte_ && contexte_->TraitementActif)
+        Annuler();
+    else
+        QDialog::reject();
+}
+
+void frmRecherche::done(int resultat) {
+    if (contexte_) {
+        // The search is still on the stack: the window closes once it has returned.
+        if (contexte_->TraitementActif)
+            Annuler();
+        fermetureDemandee_ = true;
+        return;
+    }
+    const int pixels = ListFichier->horizontalHeader()->sectionSize(ModeleResultats::ColChemin);
+    if (pixels != largeurCheminPixels_)
+        general_.LargeurColChemin = EnTwips(pixels, logicalDpiX());
+    QDialog::done(resultat);
+}
+
+void frmRecherche::closeEvent(QCloseEvent *event) {
+    if (contexte_) {
+        done(QDialog::Rejected);
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,73 @@
+// The name search and the duplicate search over a catalogue file, as the search window
+// runs them (rows kept as the result list keeps them). Prints the best CPU seconds of a
+// few runs of each, for recherche.sh: "recherche S N" and "doubles S N" (N rows found).
+#include "catalogue/catalogue_file.h"
+#include "catalogue/contexte.h"
+#include "catalogue/model.h"
+#include "search/recherche.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+double SecondesProcesseur() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Keeps the rows as the window's model does: a shared copy of each record.
+class SortieListe : public SortieRecherche {
+public:
+    std::vector<QString> lignes;
+    void fichier(const QString &fiche) override { lignes.push_back(fiche); }
+    void dossier(const NoeudDossier &noeud) override { lignes.push_back(noeud.cle); }
+};
+
+template <typename Recherche> void Mesurer(const char *nom, Recherche recherche) {
+    double meilleur = 1e9;
+    std::size_t trouves = 0;
+    for (int essai = 0; essai < 5; ++essai) {
+        SortieListe sortie;
+        const double debut = SecondesProcesseur();
+        recherche(sortie);
+        meilleur = std::min(meilleur, SecondesProcesseur() - debut);
+        trouves = sortie.lignes.size();
+    }
+    std::printf("%s %.4f %zu\n", nom, meilleur, trouves);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bench_recherche CATALOGUE.ctn TEXTE\n");
+        return 2;
+    }
+    Catalogue catalogue;
+    Contexte contexte;
+    contexte.TraitementActif = true;
+    if (LireCatalogue(catalogue, QString::fromLocal8Bit(argv[1]), contexte) !=
+            ResultatLecture::Ok ||
+        catalogue.nombreFiches() == 0) {
+        std::fprintf(stderr, "bench_recherche: cannot read %s\n", argv[1]);
+        return 1;
+    }
+
+    CriteresNom nom;
+    nom.texte = QString::fromLocal8Bit(argv[2]);
+    Mesurer("recherche",
+            [&](SortieListe &sortie) { RechercherNom(catalogue, contexte, nom, sortie); });
+
+    // The reference of a duplicate search comes from a row: "Même nom", as at opening.
+    CriteresDoubles doubles;
+    doubles.nom = DecouperFiche(catalogue.List2().at(catalogue.nombreFiches() / 2)).NomFichier;
+    Mesurer("doubles",
+            [&](SortieListe &sortie) { RechercherDoubles(catalogue, contexte, doubles, sortie); });
+    return 0;
+}

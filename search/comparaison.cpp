@@ -1,0 +1,75 @@
+#include "search/comparaison.h"
+
+namespace {
+
+// Folded form of the UTF-16 unit at position i of s (n units). ASCII goes by a plain
+// test; a unit of a surrogate pair is folded together with its partner.
+inline char16_t PlierUnite(const char16_t *s, qsizetype n, qsizetype i) {
+    const char16_t c = s[i];
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    if (!QChar::isSurrogate(c))
+        return char16_t(QChar::toCaseFolded(char32_t(c)));
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]))
+        return QChar::highSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(c, s[i + 1])));
+    if (QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(s[i - 1]))
+        return QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(s[i - 1], c)));
+    return c;
+}
+
+inline const char16_t *Unites(QStringView texte) {
+    return reinterpret_cast<const char16_t *>(texte.utf16());
+}
+
+} // namespace
+
+TexteReplie::TexteReplie(QStringView texte) {
+    replie_.resize(texte.size());
+    const char16_t *s = Unites(texte);
+    for (qsizetype i = 0; i < texte.size(); ++i)
+        replie_[i] = QChar(PlierUnite(s, texte.size(), i));
+}
+
+bool TexteReplie::contenuDans(QStringView nom) const {
+    const qsizetype m = replie_.size();
+    const qsizetype n = nom.size();
+    if (m == 0)
+        return true;
+    if (n < m)
+        return false;
+    const char16_t *aiguille = Unites(replie_);
+    const char16_t *h = Unites(nom);
+    const char16_t premier = aiguille[0];
+    for (qsizetype i = 0; i <= n - m; ++i) {
+        if (PlierUnite(h, n, i) != premier)
+            continue;
+        qsizetype j = 1;
+        while (j < m && PlierUnite(h, n, i + j) == aiguille[j])
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
+}
+
+bool TexteReplie::egalA(QStringView nom) const {
+    const qsizetype n = nom.size();
+    if (n != replie_.size())
+        return false;
+    const char16_t *aiguille = Unites(replie_);
+    const char16_t *h = Unites(nom);
+    for (qsizetype i = 0; i < n; ++i)
+        if (PlierUnite(h, n, i) != aiguille[i])
+            return false;
+    return true;
+}
+
+QStringView SansEspaces(QStringView texte) {
+    qsizetype debut = 0;
+    qsizetype fin = texte.size();
+    while (debut < fin && texte.at(debut) == QLatin1Char(' '))
+        ++debut;
+    while (fin > debut && texte.at(fin - 1) == QLatin1Char(' '))
+        --fin;
+    return texte.mid(debut, fin - debut);
+}

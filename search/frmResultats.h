@@ -1,0 +1,65 @@
+#pragma once
+
+#include "search/recherche.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QString>
+#include <QVector>
+#include <vector>
+
+// The rows of the search window's result list: "Nom", "Taille (Ko)", "Date", "Chemin".
+// A file row keeps its record (a shared copy, no text of its own) and cuts it when
+// shown, so a million rows stay small. Rows found by a running search wait until
+// publier() shows them. Once a column is chosen, rows stay in ascending order of its
+// text (locale order, whatever the case), rows added later included.
+class ModeleResultats : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Colonne { ColNom, ColTaille, ColDate, ColChemin, NombreColonnes };
+
+    explicit ModeleResultats(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // Removes every row; the sort column stays.
+    void vider();
+    void ajouterFichier(const QString &fiche);
+    void ajouterDossier(const NoeudDossier &noeud);
+    // Shows the rows added since the last call.
+    void publier();
+
+    // Sorts by this column from now on; -1 while the rows keep their arrival order.
+    void trierPar(int colonne);
+
+    // The four texts of a shown row.
+    LigneResultat ligne(int rang) const;
+
+private:
+    struct Ligne {
+        QString fiche;          // a file row's record
+        qsizetype dossier = -1; // or a folder row's index in dossiers_
+    };
+
+    QString texte(const Ligne &ligne, int colonne) const;
+    qsizetype stockage(int rang) const { return colonneTri_ < 0 ? rang : ordre_[rang]; }
+    // Storage indexes from `debut` on, in ascending order of their keys (stable).
+    QVector<qsizetype> trierIndexes(qsizetype debut) const;
+    void calculerCles(qsizetype debut);
+    // Shows the rows in the new order, keeping selections and the current row.
+    void reordonner(QVector<qsizetype> nouvelOrdre);
+
+    std::vector<Ligne> lignes_;
+    QVector<LigneResultat> dossiers_;
+    std::vector<Ligne> attente_;
+
+    int colonneTri_ = -1;
+    QVector<qsizetype> ordre_;           // shown rank -> storage index, while sorted
+    std::vector<QCollatorSortKey> cles_; // storage index -> key of the sort column
+    QCollator collateur_;
+};

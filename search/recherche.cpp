@@ -1,0 +1,199 @@
+#include "search/recherche.h"
+
+#include "catalogue/contexte.h"
+#include "catalogue/model.h"
+#include "search/comparaison.h"
+#include "search/vues_fiche.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kTitreOption = QStringLiteral("Cartulane - Option manquante");
+
+// The scope test of both searches: a key or record is in scope when its first
+// characters equal the chosen source name, whatever the case.
+class TestPortee {
+public:
+    explicit TestPortee(const Portee &portee) : actif_(portee.unLecteur), source_(portee.lecteur) {}
+    bool contient(QStringView cleOuFiche) const { return !actif_ || source_.debutDe(cleOuFiche); }
+
+private:
+    bool actif_;
+    TexteReplie source_;
+};
+
+// Lets the events run once the time slice is used up, reading the clock every few items
+// only; continuer() is false when the search must stop.
+class Cadence {
+public:
+    explicit Cadence(Contexte &contexte) : contexte_(contexte) {}
+    bool continuer(qint64 position) {
+        if (--avantMesure_ > 0)
+            return true;
+        avantMesure_ = kPas;
+        if (contexte_.finTranche()) {
+            contexte_.progression(position);
+            contexte_.ceder();
+        }
+        return contexte_.TraitementActif;
+    }
+
+private:
+    static constexpr int kPas = 16;
+    Contexte &contexte_;
+    int avantMesure_ = kPas;
+};
+
+void Terminer(Contexte &contexte, const QString &statut) {
+    contexte.progression(0);
+    contexte.statut(statut);
+    contexte.TraitementActif = false;
+}
+
+} // namespace
+
+LigneResultat LigneFichier(QStringView fiche) {
+    FicheDecoupee f = DecouperFiche(fiche);
+    return {std::move(f.NomFichier), std::move(f.TexteTaille), std::move(f.TexteDate),
+            std::move(f.CleDossier)};
+}
+
+QString CheminDossier(QStringView cle) {
+    return cle.left(vues_fiche_detail::DernierSeparateur(cle) + 1).toString();
+}
+
+LigneResultat LigneDossier(const NoeudDossier &noeud) {
+    return {noeud.texte, QStringLiteral("[ DOSSIER ]"), QString(), CheminDossier(noeud.cle)};
+}
+
+std::optional<Refus> RefusRechercheNom(const Catalogue &catalogue) {
+    if (catalogue.nombreFiches() == 0)
+        return Refus{QStringLiteral("Cartulane - Recherche"),
+                     QStringLiteral("Aucun fichier à rechercher, ouvrez une liste existante\n"
+                                    "ou créez en une nouvelle en cliquant sur Ajouter.")};
+    return std::nullopt;
+}
+
+std::optional<Refus> RefusDoubles(const Catalogue &catalogue, const CriteresDoubles &c) {
+    if (auto refus = RefusRechercheNom(catalogue))
+        return refus;
+    if (!c.memeNom && !c.memeTaille && !c.memeDate)
+        return Refus{kTitreOption, QStringLiteral("Cochez au moins un type de comparaison")};
+    // A box is empty only when it holds nothing at all: spaces pass.
+    if (c.memeNom && c.nom.isEmpty())
+        return Refus{kTitreOption,
+                     QStringLiteral("Tapez un nom de fichier ou décochez cette option")};
+    if (c.memeDate && c.date.isEmpty())
+        return Refus{kTitreOption, QStringLiteral("Tapez une date ou décochez cette option")};
+    if (c.memeTaille && c.taille.isEmpty())
+        return Refus{kTitreOption, QStringLiteral("Tapez une taille ou décochez cette option")};
+    return std::nullopt;
+}
+
+bool TexteRechercheVide(const QString &texte) {
+    return SansEspaces(texte).isEmpty();
+}
+
+BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
+                             const CriteresNom &criteres, SortieRecherche &sortie) {
+    const TestPortee portee(criteres.portee);
+    const TexteReplie texte(SansEspaces(criteres.texte));
+    BilanRecherche bilan;
+    Cadence cadence(contexte);
+    contexte.TraitementActif = true;
+
+    if (criteres.cible != CibleRecherche::Dossiers) {
+        // A shared copy: the records stay as they were even if the list changes meanwhile.
+        const QStringList fiches = catalogue.List2();
+        contexte.statut(QStringLiteral("Recherche des fichiers en cours..."));
+        contexte.progressionPlage(0, fiches.size() - 1);
+        for (qsizetype i = 0; i < fiches.size(); ++i) {
+            const QString &fiche = fiches.at(i);
+            if (portee.contient(fiche) && texte.contenuDans(NomDeFiche(fiche))) {
+                sortie.fichier(fiche);
+                ++bilan.trouves;
+            }
+            if (!cadence.continuer(i))
+                return bilan;
+        }
+    }
+
+    if (criteres.cible != CibleRecherche::Fichiers) {
+        contexte.statut(QStringLiteral("Recherche des dossiers en cours..."));
+        contexte.progression(0);
+        contexte.progressionPlage(0, catalogue.nombreNoeuds());
+        for (qsizetype k = 0; k < catalogue.nombreNoeuds(); ++k) {
+            const NoeudDossier &noeud = catalogue.noeud(k);
+            if (portee.contient(noeud.cle) && texte.contenuDans(noeud.texte)) {
+                sortie.dossier(noeud);
+                ++bilan.trouves;
+            }
+            if (!cadence.continuer(k + 1))
+                return bilan;
+        }
+    }
+
+    Terminer(contexte, StatutFinNom(criteres.cible, bilan.trouves));
+    bilan.termine = true;
+    return bilan;
+}
+
+BilanRecherche RechercherDoubles(const Catalogue &catalogue, Contexte &contexte,
+                                 const CriteresDoubles &criteres, SortieRecherche &sortie) {
+    const TestPortee portee(criteres.portee);
+    const TexteReplie nom(SansEspaces(criteres.nom));
+    const TexteReplie taille(SansEspaces(criteres.taille));
+    const TexteReplie date(SansEspaces(criteres.date));
+    BilanRecherche bilan;
+    Cadence cadence(contexte);
+    contexte.TraitementActif = true;
+
+    const QStringList fiches = catalogue.List2();
+    contexte.statut(QStringLiteral("Recherche des fichiers en double en cours..."));
+    contexte.progressionPlage(0, fiches.size() - 1);
+    for (qsizetype i = 0; i < fiches.size(); ++i) {
+        const QString &fiche = fiches.at(i);
+        if (portee.contient(fiche)) {
+            // The name first: it rules out nearly every record before the rest is cut.
+            VuesFiche v;
+            qsizetype finCle = 0;
+            v.nom = NomDeFiche(fiche, &finCle);
+            if (!criteres.memeNom || nom.egalA(v.nom)) {
+                TailleEtDate(fiche, finCle, v);
+                if ((!criteres.memeTaille || taille.egalA(v.taille)) &&
+                    (!criteres.memeDate || date.egalA(v.date))) {
+                    sortie.fichier(fiche);
+                    ++bilan.trouves;
+                }
+            }
+        }
+        if (!cadence.continuer(i))
+            return bilan;
+    }
+
+    Terminer(contexte, StatutFinDoubles(bilan.trouves));
+    bilan.termine = true;
+    return bilan;
+}
+
+QString StatutFinNom(CibleRecherche cible, qsizetype trouves) {
+    QString fin;
+    switch (cible) {
+    case CibleRecherche::Fichiers:
+        fin = QStringLiteral(" fichiers trouvés");
+        break;
+    case CibleRecherche::Dossiers:
+        fin = QStringLiteral(" dossiers trouvés");
+        break;
+    case CibleRecherche::LesDeux:
+        fin = QStringLiteral(" fichiers et dossiers trouvés");
+        break;
+    }
+    return QStringLiteral("Recherche terminée, ") + QString::number(trouves) + fin;
+}
+
+QString StatutFinDoubles(qsizetype trouves) {
+    return QStringLiteral("Recherche terminée, ") + QString::number(trouves) +
+           QStringLiteral(" fichiers identiques trouvés");
+}

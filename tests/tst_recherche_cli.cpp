@@ -1,0 +1,201 @@
+#include "catalogue/catalogue_file.h"
+#include "catalogue/contexte.h"
+#include "catalogue/model.h"
+#include "search/recherche.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Sortie {
+    int code = -1;
+    QStringList lignes;
+    QString erreurs;
+};
+
+Sortie Lancer(const QStringList &arguments) {
+    QProcess p;
+    p.start(QStringLiteral(CARTULANE_CLI), arguments);
+    Sortie s;
+    if (!p.waitForFinished(60000))
+        return s;
+    s.code = p.exitCode();
+    s.lignes = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    if (s.lignes.last().isEmpty())
+        s.lignes.removeLast();
+    s.erreurs = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}
+
+class SortieTexte : public SortieRecherche {
+public:
+    QStringList lignes;
+    void fichier(const QString &fiche) override { ajouter(LigneFichier(fiche)); }
+    void dossier(const NoeudDossier &noeud) override { ajouter(LigneDossier(noeud)); }
+
+private:
+    void ajouter(const LigneResultat &l) {
+        lignes << QStringList{l.nom, l.taille, l.date, l.chemin}.join(QLatin1Char('\t'));
+    }
+};
+
+void Remplir(Catalogue &c) {
+    c.ajouterRacine(QStringLiteral("Disque1 : D:\\"), QStringLiteral("Disque1"));
+    c.ajouterEnfant(QStringLiteral("Disque1 : D:\\"), QStringLiteral("Disque1 : D:\\Photos"),
+                    QStringLiteral("Photos"));
+    c.ajouterRacine(QStringLiteral("CD : /media/cd"), QStringLiteral("CD"));
+    c.ajouterEnfant(QStringLiteral("CD : /media/cd"), QStringLiteral("CD : /media/cd/Été"),
+                    QStringLiteral("Été"));
+    c.ajouterRacine(QStringLiteral("CD2 : /media/cd2"), QStringLiteral("CD2"));
+    for (const char *f : {"Disque1 : D:\\Photo1.JPG*1 234,56*20/06/2002 16:33:17",
+                          "Disque1 : D:\\Photos\\README.TXT*1,00*01/02/2002",
+                          "CD : /media/cd/Été/photo été.jpg*1,00*01/01/2000 00:00:01",
+                          "CD : /media/cd/readme.txt*1,00*01/01/2000 00:00:01",
+                          "CD2 : /media/cd2/Readme.txt*3,00*03/03/2003"})
+        c.ajouterFiche(QString::fromUtf8(f));
+}
+
+} // namespace
+
+class TestRechercheCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dossier_;
+    QString fichier_;
+    QString vide_;
+    Catalogue catalogue_;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dossier_.isValid());
+        Remplir(catalogue_);
+        Contexte contexte;
+        contexte.TraitementActif = true;
+        fichier_ = dossier_.filePath(QStringLiteral("liste.ctn"));
+        QVERIFY(EcrireCatalogue(catalogue_, fichier_, contexte));
+        Catalogue dossiersSeuls;
+        dossiersSeuls.ajouterRacine(QStringLiteral("A : /a"), QStringLiteral("A"));
+        vide_ = dossier_.filePath(QStringLiteral("vide.ctn"));
+        QVERIFY(EcrireCatalogue(dossiersSeuls, vide_, contexte));
+    }
+
+    // The command prints the rows the core finds, then the final status.
+    void rechercher_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<CriteresNom>("criteres");
+        QTest::newRow("fichiers") << QStringList{"photo"}
+                                  << CriteresNom{QStringLiteral("photo"), {}, {}};
+        QTest::newRow("accents et capitales")
+            << QStringList{"ÉTÉ", "--les-deux"}
+            << CriteresNom{QStringLiteral("ÉTÉ"), CibleRecherche::LesDeux, {}};
+        QTest::newRow("dossiers d'un lecteur")
+            << QStringList{"--lecteur", "cd", "t", "--dossiers"}
+            << CriteresNom{QStringLiteral("t"), CibleRecherche::Dossiers,
+                           Portee{true, QStringLiteral("cd")}};
+        QTest::newRow("rien") << QStringList{"zzz"} << CriteresNom{QStringLiteral("zzz"), {}, {}};
+    }
+    void rechercher() {
+        QFETCH(QStringList, options);
+        QFETCH(CriteresNom, criteres);
+        Contexte contexte;
+        SortieTexte attendu;
+        const BilanRecherche bilan = RechercherNom(catalogue_, contexte, criteres, attendu);
+        attendu.lignes << StatutFinNom(criteres.cible, bilan.trouves);
+        const Sortie s = Lancer(QStringList{"rechercher", fichier_} + options);
+        QCOMPARE(s.erreurs, QString());
+        QCOMPARE(s.code, 0);
+        QCOMPARE(s.lignes, attendu.lignes);
+    }
+
+    void doubles_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<CriteresDoubles>("criteres");
+        CriteresDoubles nom;
+        nom.nom = QStringLiteral("README.TXT");
+        QTest::newRow("nom") << QStringList{"--nom", "README.TXT"} << nom;
+        CriteresDoubles nomTaille = nom;
+        nomTaille.memeTaille = true;
+        nomTaille.taille = QStringLiteral(" 1,00 ");
+        nomTaille.portee = Portee{true, QStringLiteral("CD")};
+        QTest::newRow("nom, taille, lecteur")
+            << QStringList{"--taille", " 1,00 ", "--lecteur", "CD", "--nom", "README.TXT"}
+            << nomTaille;
+        CriteresDoubles date;
+        date.memeNom = false;
+        date.memeDate = true;
+        date.date = QStringLiteral("01/01/2000 00:00:01");
+        QTest::newRow("date") << QStringList{"--date", "01/01/2000 00:00:01"} << date;
+    }
+    void doubles() {
+        QFETCH(QStringList, options);
+        QFETCH(CriteresDoubles, criteres);
+        Contexte contexte;
+        SortieTexte attendu;
+        const BilanRecherche bilan = RechercherDoubles(catalogue_, contexte, criteres, attendu);
+        QVERIFY(bilan.trouves > 0);
+        attendu.lignes << StatutFinDoubles(bilan.trouves);
+        const Sortie s = Lancer(QStringList{"doubles", fichier_} + options);
+        QCOMPARE(s.erreurs, QString());
+        QCOMPARE(s.code, 0);
+        QCOMPARE(s.lignes, attendu.lignes);
+    }
+
+    void refus_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString vide = QStringLiteral(
+            "Cartulane - Recherche: Aucun fichier à rechercher, ouvrez une liste existante\n"
+            "ou créez en une nouvelle en cliquant sur Ajouter.\n");
+        QTest::newRow("catalogue vide") << QStringList{"rechercher", "VIDE", "a"} << vide;
+        QTest::newRow("catalogue vide, dossiers")
+            << QStringList{"rechercher", "VIDE", "a", "--dossiers"} << vide;
+        QTest::newRow("catalogue vide, doubles") << QStringList{"doubles", "VIDE"} << vide;
+        QTest::newRow("aucun critere")
+            << QStringList{"doubles", "LISTE"}
+            << "Cartulane - Option manquante: Cochez au moins un type de comparaison\n";
+        QTest::newRow("nom vide d'abord")
+            << QStringList{"doubles", "LISTE", "--date", "", "--nom", ""}
+            << "Cartulane - Option manquante: Tapez un nom de fichier ou décochez cette option\n";
+        QTest::newRow("date avant taille")
+            << QStringList{"doubles", "LISTE", "--taille", "", "--date", ""}
+            << "Cartulane - Option manquante: Tapez une date ou décochez cette option\n";
+        QTest::newRow("taille vide")
+            << QStringList{"doubles", "LISTE", "--taille", ""}
+            << "Cartulane - Option manquante: Tapez une taille ou décochez cette option\n";
+    }
+    void refus() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        arguments.replaceInStrings(QStringLiteral("VIDE"), vide_);
+        arguments.replaceInStrings(QStringLiteral("LISTE"), fichier_);
+        const Sortie s = Lancer(arguments);
+        QCOMPARE(s.code, 1);
+        QCOMPARE(s.erreurs, message);
+        QVERIFY(s.lignes.isEmpty());
+    }
+
+    void mauvaisUsage_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("texte manquant") << QStringList{"rechercher", "LISTE"};
+        QTest::newRow("texte blanc") << QStringList{"rechercher", "LISTE", "   "};
+        QTest::newRow("cibles exclusives")
+            << QStringList{"rechercher", "LISTE", "a", "--dossiers", "--les-deux"};
+        QTest::newRow("lecteur sans nom") << QStringList{"rechercher", "LISTE", "a", "--lecteur"};
+        QTest::newRow("option inconnue") << QStringList{"doubles", "LISTE", "--poids", "1"};
+        QTest::newRow("option repetee")
+            << QStringList{"doubles", "LISTE", "--nom", "a", "--nom", "b"};
+    }
+    void mauvaisUsage() {
+        QFETCH(QStringList, arguments);
+        arguments.replaceInStrings(QStringLiteral("LISTE"), fichier_);
+        const Sortie s = Lancer(arguments);
+        QCOMPARE(s.code, 2);
+        QVERIFY(s.lignes.isEmpty());
+        QVERIFY(s.erreurs.contains(QStringLiteral("Usage")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRechercheCli)
+#include "tst_recherche_cli.moc"
