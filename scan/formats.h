@@ -1,13 +1,47 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QString>
 
 // Size in kilobytes: bytes / 1024 to two decimals (a half to the even neighbour),
 // digits grouped by three with a plain space, the locale's decimal separator.
+// Lengths below zero count as zero.
 QString TexteTaille(qint64 octets, const QLocale &locale = QLocale::system());
 
 // Local date and time in the locale's short date and long time formats (time-zone
-// fields left out); a time of exactly midnight gives the date alone.
+// fields left out); a time of exactly midnight gives the date alone. Milliseconds are
+// dropped. An invalid date gives an empty text.
 QString TexteDate(const QDateTime &date, const QLocale &locale = QLocale::system());
+
+// The same two texts for a whole walk: the locale's formats are worked out once, and
+// date and time texts are kept by day and by second of the day, so that the many files
+// sharing a day or a time cost one formatting.
+class FormatsRegionaux {
+public:
+    explicit FormatsRegionaux(const QLocale &locale = QLocale::system());
+
+    QString taille(qint64 octets) const;
+    // Seconds since 1970 (a file's modification time), in the local time zone of TZ.
+    // Empty when the time cannot be placed in the calendar.
+    QString date(qint64 secondesEpoch);
+    // Date and time already in local time.
+    QString date(const QDate &jour, const QTime &heure);
+
+    // The formats in use: "dd/MM/yyyy" and "HH:mm:ss" under French settings.
+    const QString &formatDate() const { return formatDate_; }
+    const QString &formatHeure() const { return formatHeure_; }
+
+private:
+    QLocale locale_;
+    QString separateurDecimal_;
+    QString formatDate_;
+    QString formatHeure_;
+    QHash<qint64, QString> jours_; // by Julian day
+    QHash<int, QString> heures_;   // by second of the day
+};
+
+// The long time format of the locale without its time-zone fields ("t" and the like)
+// and the spaces or brackets left around them.
+QString FormatHeureSansFuseau(const QString &format);

@@ -1,0 +1,123 @@
+// The commands that change a catalogue: adding and removing a source.
+#include "catalogue/contexte.h"
+#include "catalogue/model.h"
+#include "cli/commandes.h"
+#include "cli/console.h"
+#include "scan/lecteurs.h"
+#include "scan/walker.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Characters a source name cannot hold: keys are cut at ":" and "\", records at "*",
+// and a line break would split the catalogue file's lines.
+bool NomInterdit(const QString &nom) {
+    for (const QChar c : nom)
+        if (QStringView(u"\\:*[]\r\n").contains(c))
+            return true;
+    return false;
+}
+
+// The folder as typed; a relative one is taken from the current folder, since the
+// catalogue keeps full paths.
+QString CheminAAjouter(const QString &saisi) {
+    if (saisi.isEmpty() || QDir::isAbsolutePath(saisi))
+        return saisi;
+    return QDir::cleanPath(QDir::current().absoluteFilePath(saisi));
+}
+
+// The add dialog's checks, in its order and with its texts. Returns 0 when the source
+// may be added, else the exit status of the refusal.
+int VerifierAjout(const Catalogue &catalogue, const QString &nom, const QString &chemin,
+                  Console &console) {
+    if (!LecteurPret(chemin))
+        return console.echec(QStringLiteral("Cartulane - Non prêt"),
+                             QStringLiteral("Le lecteur choisis n'est pas prêt ou n'existe pas."));
+    if (nom.isEmpty() || nom == QLatin1String("Cartulane"))
+        return console.echec(QStringLiteral("Cartulane - Données incomplètes"),
+                             QStringLiteral("Veuillez taper un nom pour la source."));
+    if (NomInterdit(nom))
+        return console.echec(QStringLiteral("Cartulane - Nom incorrect"),
+                             QStringLiteral("Le nom de la source ne peut contenir aucun des "
+                                            "caractères \\ : * [ ] ni de retour à la ligne."));
+    for (const qsizetype r : catalogue.racines())
+        if (SourceDe(catalogue.noeud(r).cle) == nom)
+            return console.echec(QStringLiteral("Cartulane - Nom existant"),
+                                 QStringLiteral("Nom de la source déjà utilisé."));
+    return 0;
+}
+
+} // namespace
+
+int CommandeAjouter(const QStringList &arguments, Console &console) {
+    QStringList args = arguments;
+    const bool sansSousDossiers = ExtraireOption(args, QStringLiteral("--sans-sous-dossiers"));
+    if (!OptionInconnue(args).isEmpty())
+        return console.mauvaisUsage(QStringLiteral("Option inconnue : ") + OptionInconnue(args));
+    if (args.size() != 3)
+        return console.mauvaisUsage(
+            QStringLiteral("ajouter attend un catalogue, un nom de source et un dossier."));
+    const QString fichier = args.at(0);
+    const QString nom = args.at(1).trimmed();
+    const QString chemin = CheminAAjouter(args.at(2).trimmed());
+
+    Catalogue catalogue;
+    if (QFileInfo::exists(fichier) && !OuvrirCatalogue(catalogue, fichier, console))
+        return 1;
+    if (const int refus = VerifierAjout(catalogue, nom, chemin, console))
+        return refus;
+
+    OptionsAjout options;
+    options.NomSource = nom;
+    options.DernierChemin = chemin;
+    options.sousDossiers = !sansSousDossiers;
+    options.locale = console.locale();
+    const BilanAjout bilan = AjoutSource(catalogue, console.contexte(), options);
+    // The console never cancels: only a failure stops the walk early. The file on disk
+    // is then left as it was.
+    if (bilan.resultat != ResultatAjout::Termine)
+        return console.echec(QStringLiteral("Cartulane - Erreur de lecture"),
+                             QStringLiteral("Impossible d'ajouter ") + bilan.CheminSource +
+                                 QStringLiteral(" , "));
+    const QString fin = console.dernierStatut();
+    if (bilan.entreesOmises > 0)
+        console.avertissement(QStringLiteral("Cartulane - Entrées omises"),
+                              TexteEntreesOmises(bilan.entreesOmises));
+    if (!EnregistrerCatalogue(catalogue, fichier, console))
+        return 1;
+    console.ligne(fin);
+    return 0;
+}
+
+int CommandeSupprimer(const QStringList &args, Console &console) {
+    if (!OptionInconnue(args).isEmpty())
+        return console.mauvaisUsage(QStringLiteral("Option inconnue : ") + OptionInconnue(args));
+    if (args.size() != 2)
+        return console.mauvaisUsage(
+            QStringLiteral("supprimer attend un catalogue et un nom de source."));
+    const QString fichier = args.at(0);
+    const QString nom = args.at(1).trimmed();
+
+    Catalogue catalogue;
+    if (!OuvrirCatalogue(catalogue, fichier, console))
+        return 1;
+    qsizetype racine = -1;
+    for (const qsizetype r : catalogue.racines())
+        if (catalogue.noeud(r).texte == nom) {
+            racine = r;
+            break;
+        }
+    if (racine < 0)
+        return console.echec(QStringLiteral("Cartulane - Source inconnue"),
+                             QStringLiteral("Le catalogue ne contient aucune source nommée ") +
+                                 nom + QLatin1Char('.'));
+    catalogue.supprimerFichesDeSource(nom);
+    catalogue.synchroniserTable();
+    catalogue.supprimerNoeud(racine);
+    if (!EnregistrerCatalogue(catalogue, fichier, console))
+        return 1;
+    console.ligne(ResumeCatalogue(catalogue));
+    return 0;
+}

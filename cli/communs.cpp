@@ -1,0 +1,44 @@
+#include "catalogue/catalogue_file.h"
+#include "catalogue/contexte.h"
+#include "cli/commandes.h"
+#include "cli/console.h"
+
+bool OuvrirCatalogue(Catalogue &catalogue, const QString &chemin, Console &console) {
+    console.contexte().TraitementActif = true;
+    switch (LireCatalogue(catalogue, chemin, console.contexte())) {
+    case ResultatLecture::Ok:
+        return true;
+    case ResultatLecture::FormatNonReconnu:
+        console.echec(QStringLiteral("Cartulane - Format non reconnu"),
+                      QStringLiteral("Fichier endommagé ou mauvaise version\n"
+                                     "Impossible de lire ce fichier."));
+        return false;
+    case ResultatLecture::Echec:
+    case ResultatLecture::Annule:
+        break;
+    }
+    console.echec(QStringLiteral("Cartulane - Erreur d'ouverture"),
+                  QStringLiteral("Impossible d'ouvrir ") + chemin);
+    return false;
+}
+
+bool EnregistrerCatalogue(const Catalogue &catalogue, const QString &chemin, Console &console) {
+    console.contexte().TraitementActif = true;
+    if (EcrireCatalogue(catalogue, chemin, console.contexte()))
+        return true;
+    console.echec(QStringLiteral("Cartulane - Erreur Enregistrement"),
+                  QStringLiteral("Impossible d'enregistrer ") + chemin +
+                      QStringLiteral("\nFichier en lecture seule ou absent."));
+    return false;
+}
+
+bool ExtraireOption(QStringList &args, const QString &option) {
+    return args.removeAll(option) > 0;
+}
+
+QString OptionInconnue(const QStringList &args) {
+    for (const QString &arg : args)
+        if (arg.startsWith(QLatin1String("--")))
+            return arg;
+    return QString();
+}

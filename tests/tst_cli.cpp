@@ -1,0 +1,353 @@
+#include "catalogue/container.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+struct Sortie {
+    int code = -1; // -1 when the tool did not end normally
+    QByteArray sortie;
+    QByteArray erreurs;
+    QString texte() const { return QString::fromUtf8(sortie); }
+    QString erreur() const { return QString::fromUtf8(erreurs); }
+};
+
+Sortie Lancer(const QStringList &args, const QString &locale = QStringLiteral("fr_FR.UTF-8"),
+              const QString &dossier = QString()) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", locale);
+    env.insert("TZ", "Europe/Paris");
+    p.setProcessEnvironment(env);
+    if (!dossier.isEmpty())
+        p.setWorkingDirectory(dossier);
+    p.start(QStringLiteral(CARTULANE_CLI), args);
+    Sortie s;
+    if (!p.waitForFinished(120000))
+        return s;
+    s.sortie = p.readAllStandardOutput();
+    s.erreurs = p.readAllStandardError();
+    if (p.exitStatus() == QProcess::NormalExit)
+        s.code = p.exitCode();
+    return s;
+}
+
+QByteArray Contenu(const QString &chemin) {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Ecrire(const QString &chemin, const QByteArray &octets) {
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(octets), octets.size());
+}
+
+// Sets a file's modification time to a local date and time.
+void Dater(const QString &chemin, const QDateTime &quand) {
+    const timespec t[2] = {{quand.toSecsSinceEpoch(), 0}, {quand.toSecsSinceEpoch(), 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(chemin).constData(), t, 0), 0);
+}
+
+const QDateTime kDate(QDate(2002, 6, 20), QTime(16, 33, 17), Qt::LocalTime);
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        qputenv("TZ", "Europe/Paris");
+        QVERIFY(dir_.isValid());
+        source_ = dir_.filePath("cd");
+        QVERIFY(QDir().mkpath(source_ + "/Photos"));
+        Ecrire(source_ + "/lisezmoi.txt", QByteArray(1536, 'x'));
+        Ecrire(source_ + "/Photos/img01.jpg", QByteArray(128, 'y'));
+        Ecrire(source_ + "/Photos/nom*étoile.jpg", "z");
+        Dater(source_ + "/lisezmoi.txt", kDate);
+        Dater(source_ + "/Photos/img01.jpg",
+              QDateTime(QDate(2002, 1, 2), QTime(0, 0), Qt::LocalTime));
+    }
+
+    // Adding, listing and printing the stored text of a new catalogue.
+    void ajouterPuisLire() {
+        const QString ctn = dir_.filePath("nouveau.ctn");
+        const Sortie a = Lancer({"ajouter", ctn, " Disque1 ", source_});
+        QCOMPARE(a.code, 0);
+        QCOMPARE(a.texte(), QString("Terminé 2 fichiers dans 2 dossiers\n"));
+        QCOMPARE(a.erreur(), QString("Cartulane - Entrées omises: 1 entrée n'a pas été ajoutée : "
+                                     "nom contenant « * » ou un retour à la ligne, ou entrée "
+                                     "disparue pendant la lecture.\n"));
+        QVERIFY(QFile::exists(ctn));
+        QVERIFY(!QFile::exists(ctn + "tmp"));
+
+        const Sortie d = Lancer({"dossiers", ctn});
+        QCOMPARE(d.code, 0);
+        QCOMPARE(d.texte(), "Disque1 : " + source_ + "\nDisque1 : " + source_ + "/Photos\n");
+        QVERIFY(d.erreurs.isEmpty());
+
+        const Sortie l = Lancer({"lister", ctn, "Disque1 : " + source_});
+        QCOMPARE(l.code, 0);
+        QCOMPARE(l.texte(), QString("lisezmoi.txt\t1,50\t20/06/2002 16:33:17\n"));
+        const Sortie p = Lancer({"lister", ctn, "Disque1 : " + source_ + "/Photos"});
+        QCOMPARE(p.texte(), QString("img01.jpg\t0,12\t02/01/2002\n"));
+
+        const Sortie t = Lancer({"texte", ctn});
+        QCOMPARE(t.code, 0);
+        QTemporaryDir tmp;
+        QVERIFY(DecompresserFichier(ctn, tmp.filePath("t")).ok);
+        QCOMPARE(t.sortie, Contenu(tmp.filePath("t")));
+        QVERIFY(t.sortie.startsWith("Cartulane 1.1\r\n"));
+        QVERIFY(t.texte().contains("Disque1 : " + source_ +
+                                   "/lisezmoi.txt*1,50*20/06/2002 16:33:17\r\n"));
+    }
+
+    // The regional settings come from the environment.
+    void parametresRegionaux() {
+        const QString ctn = dir_.filePath("anglais.ctn");
+        QCOMPARE(Lancer({"ajouter", ctn, "CD", source_}, "en_US.UTF-8").code, 0);
+        const Sortie l = Lancer({"lister", ctn, "CD : " + source_}, "en_US.UTF-8");
+        QCOMPARE(l.texte(), QString("lisezmoi.txt\t1.50\t6/20/02 4:33:17 PM\n"));
+    }
+
+    void sansSousDossiersEtCheminRelatif() {
+        const QString ctn = dir_.filePath("plat.ctn");
+        const Sortie a = Lancer({"ajouter", ctn, "Plat", "cd/.", "--sans-sous-dossiers"},
+                                "fr_FR.UTF-8", dir_.path());
+        QCOMPARE(a.code, 0);
+        QCOMPARE(a.texte(), QString("Terminé 1 fichiers dans 1 dossiers\n"));
+        QVERIFY(a.erreurs.isEmpty());
+        QCOMPARE(Lancer({"dossiers", ctn}).texte(), "Plat : " + source_ + "\n");
+    }
+
+    // The add dialog's checks, in its order; a refusal leaves the catalogue file as it was.
+    void refus_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("chemin");
+        QTest::addColumn<QString>("message");
+        const QString nonPret = "Cartulane - Non prêt: Le lecteur choisis n'est pas prêt ou "
+                                "n'existe pas.\n";
+        const QString sansNom =
+            "Cartulane - Données incomplètes: Veuillez taper un nom pour la source.\n";
+        const QString incorrect = "Cartulane - Nom incorrect: Le nom de la source ne peut "
+                                  "contenir aucun des caractères \\ : * [ ] ni de retour à la "
+                                  "ligne.\n";
+        QTest::newRow("dossier absent") << "X"
+                                        << "/cartulane/absent" << nonPret;
+        QTest::newRow("chemin windows") << "X"
+                                        << "C:\\Photos" << nonPret;
+        QTest::newRow("réseau") << "X"
+                                << "\\\\serveur\\partage" << nonPret;
+        QTest::newRow("non prêt avant le nom") << ""
+                                               << "/cartulane/absent" << nonPret;
+        QTest::newRow("nom vide") << "   "
+                                  << "" << sansNom;
+        QTest::newRow("nom réservé") << "Cartulane"
+                                     << "" << sansNom;
+        QTest::newRow("deux-points") << "a:b"
+                                     << "" << incorrect;
+        QTest::newRow("étoile") << "a*b"
+                                << "" << incorrect;
+        QTest::newRow("crochets") << "a[1]"
+                                  << "" << incorrect;
+        QTest::newRow("barre inverse") << "a\\b"
+                                       << "" << incorrect;
+        QTest::newRow("retour à la ligne") << "a\nb"
+                                           << "" << incorrect;
+        QTest::newRow("nom existant") << "Existant"
+                                      << ""
+                                      << "Cartulane - Nom existant: Nom de la source déjà "
+                                         "utilisé.\n";
+    }
+    void refus() {
+        QFETCH(QString, nom);
+        QFETCH(QString, chemin);
+        QFETCH(QString, message);
+        const QString ctn = dir_.filePath("refus.ctn");
+        if (!QFile::exists(ctn))
+            QCOMPARE(Lancer({"ajouter", ctn, "Existant", source_}).code, 0);
+        const QByteArray avant = Contenu(ctn);
+        const Sortie s = Lancer({"ajouter", ctn, nom, chemin.isEmpty() ? source_ : chemin});
+        QCOMPARE(s.code, 1);
+        QCOMPARE(s.erreur(), message);
+        QVERIFY(s.sortie.isEmpty());
+        QCOMPARE(Contenu(ctn), avant);
+
+        const QString neuf = dir_.filePath("jamais.ctn");
+        QCOMPARE(Lancer({"ajouter", neuf, nom, chemin.isEmpty() ? source_ : chemin}).code,
+                 nom == "Existant" ? 0 : 1);
+        QCOMPARE(QFile::exists(neuf), nom == "Existant");
+        QFile::remove(neuf);
+    }
+
+    // Names are compared exactly: "cartulane" and "CD10" beside "CD1" are new names.
+    void nomsAcceptes() {
+        const QString ctn = dir_.filePath("noms.ctn");
+        for (const char *nom : {"CD1", "CD10", "cartulane", "Cartulane 2"})
+            QCOMPARE(Lancer({"ajouter", ctn, nom, source_}).code, 0);
+        const Sortie d = Lancer({"dossiers", ctn});
+        QCOMPARE(d.texte().count(QLatin1Char('\n')), 8);
+    }
+
+    void supprimer() {
+        const QString ctn = dir_.filePath("suppr.ctn");
+        QCOMPARE(Lancer({"ajouter", ctn, "CD1", source_}).code, 0);
+        QCOMPARE(Lancer({"ajouter", ctn, "CD10", source_}).code, 0);
+
+        const QByteArray avant = Contenu(ctn);
+        const Sortie inconnu = Lancer({"supprimer", ctn, "CD"});
+        QCOMPARE(inconnu.code, 1);
+        QCOMPARE(inconnu.erreur(), QString("Cartulane - Source inconnue: Le catalogue ne "
+                                           "contient aucune source nommée CD.\n"));
+        QCOMPARE(Contenu(ctn), avant);
+
+        const Sortie s = Lancer({"supprimer", ctn, "CD1"});
+        QCOMPARE(s.code, 0);
+        QCOMPARE(s.texte(), QString("2 fichiers dans 2 dossiers\n"));
+        QCOMPARE(Lancer({"dossiers", ctn}).texte(),
+                 "CD10 : " + source_ + "\nCD10 : " + source_ + "/Photos\n");
+        const Sortie t = Lancer({"texte", ctn});
+        QVERIFY(!t.texte().contains("CD1 : "));
+        QCOMPARE(t.texte().count("CD10 : "), 4);
+
+        QCOMPARE(Lancer({"supprimer", ctn, "CD10"}).texte(),
+                 QString("0 fichiers dans 0 dossiers\n"));
+        QCOMPARE(Lancer({"dossiers", ctn}).texte(), QString());
+    }
+
+    void mauvaisUsage_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("rien") << QStringList();
+        QTest::newRow("commande inconnue") << QStringList{"ouvrir", "x.ctn"};
+        QTest::newRow("ajouter incomplet") << QStringList{"ajouter", "x.ctn", "Nom"};
+        QTest::newRow("option inconnue")
+            << QStringList{"ajouter", "x.ctn", "Nom", "/tmp", "--recursif"};
+        QTest::newRow("lister sans clé") << QStringList{"lister", "x.ctn"};
+        QTest::newRow("convertir vide") << QStringList{"convertir", "  "};
+        QTest::newRow("texte en trop") << QStringList{"texte", "a.ctn", "b.ctn"};
+    }
+    void mauvaisUsage() {
+        QFETCH(QStringList, args);
+        const Sortie s = Lancer(args);
+        QCOMPARE(s.code, 2);
+        QVERIFY(s.sortie.isEmpty());
+        QVERIFY(s.erreur().contains("Usage : cartulane-cli COMMANDE ARGUMENTS..."));
+        QVERIFY(s.erreur().contains("ajouter CATALOGUE NOM CHEMIN [--sans-sous-dossiers]"));
+
+        const Sortie aide = Lancer({"aide"});
+        QCOMPARE(aide.code, 0);
+        QVERIFY(aide.texte().startsWith("Usage : cartulane-cli"));
+    }
+
+    // A missing, foreign or damaged file is refused with a message, never a crash, and
+    // an add does not overwrite it.
+    void fichiersIllisibles_data() {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<QString>("titre");
+        QTest::newRow("absent") << QByteArray() << "Cartulane - Erreur d'ouverture";
+        QTest::newRow("texte étranger") << QByteArray("Bonjour\r\n") << "Cartulane - ";
+        QTest::newRow("octets au hasard")
+            << QByteArray("\x10\x00\x00\x00\x78\x9c\xff\xff", 8) << "Cartulane - ";
+        QTest::newRow("longueur énorme")
+            << QByteArray("\xff\xff\xff\x7f\x78\x9c\x03\x00", 8) << "Cartulane - ";
+        QTest::newRow("catalogue tronqué") << QByteArray("tronque") << "Cartulane - ";
+        QTest::newRow("autre en-tête") << QByteArray("emballe") << "Cartulane - Format non reconnu";
+    }
+    void fichiersIllisibles() {
+        QFETCH(QByteArray, contenu);
+        QFETCH(QString, titre);
+        QTemporaryDir d;
+        const QString ctn = d.filePath("x.ctn");
+        if (contenu == "tronque") {
+            QCOMPARE(Lancer({"ajouter", ctn, "S", source_}).code, 0);
+            const QByteArray entier = Contenu(ctn);
+            Ecrire(ctn, entier.left(entier.size() / 2));
+        } else if (contenu == "emballe") {
+            Ecrire(d.filePath("liste.txt"), "Liste 1.1\r\nS : /x*S*[Racine]\r\n[Fichiers]\r\n");
+            QVERIFY(CompresserFichier(d.filePath("liste.txt"), ctn, 9).ok);
+        } else if (!contenu.isEmpty()) {
+            Ecrire(ctn, contenu);
+        }
+        const QByteArray avant = Contenu(ctn);
+        // A missing catalogue is a new one for "ajouter" only.
+        QList<QStringList> commandes{
+            {"dossiers", ctn}, {"lister", ctn, "S : /x"}, {"texte", ctn}, {"supprimer", ctn, "S"}};
+        if (!contenu.isEmpty())
+            commandes.append({"ajouter", ctn, "Nouveau", source_});
+        for (const QStringList &args : commandes) {
+            const Sortie s = Lancer(args);
+            QCOMPARE(s.code, 1);
+            QVERIFY2(s.erreur().startsWith(titre), qPrintable(args.first() + ": " + s.erreur()));
+            QCOMPARE(Contenu(ctn), avant);
+            QCOMPARE(QFile::exists(ctn), !contenu.isEmpty());
+        }
+        if (titre == "Cartulane - Format non reconnu")
+            QCOMPARE(Lancer({"dossiers", ctn}).erreur(),
+                     QString("Cartulane - Format non reconnu: Fichier endommagé ou mauvaise "
+                             "version\nImpossible de lire ce fichier.\n"));
+        if (contenu.isEmpty())
+            QCOMPARE(Lancer({"dossiers", ctn}).erreur(),
+                     "Cartulane - Erreur d'ouverture: Impossible d'ouvrir " + ctn + "\n");
+    }
+
+    void listerDossierInconnu() {
+        const QString ctn = dir_.filePath("inconnu.ctn");
+        QCOMPARE(Lancer({"ajouter", ctn, "S", source_}).code, 0);
+        const Sortie s = Lancer({"lister", ctn, "S : /ailleurs"});
+        QCOMPARE(s.code, 1);
+        QCOMPARE(s.erreur(),
+                 QString("Cartulane - Dossier inconnu: Aucun dossier du catalogue n'a la clé "
+                         "S : /ailleurs\n"));
+    }
+
+    // Output lost on the way (a full disk) is a failure, not a success.
+    void sortiePerdue() {
+        const QString ctn = dir_.filePath("plein.ctn");
+        QCOMPARE(Lancer({"ajouter", ctn, "S", source_}).code, 0);
+        QProcess p;
+        p.setStandardOutputFile("/dev/full");
+        p.start(QStringLiteral(CARTULANE_CLI), {"dossiers", ctn});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(p.readAllStandardError().startsWith("Cartulane - Erreur d'écriture: "));
+    }
+
+    void convertir() {
+        QTemporaryDir d;
+        const QByteArray texte = "Cartulane 1.0\r\nV : /v*V*[Racine]\r\n[Fichiers]\r\n"
+                                 "V : /v/a.txt*1,00*01/02/2002 10:00:00\r\n";
+        Ecrire(d.filePath("cd.ctn"), texte);
+        const Sortie s = Lancer({"convertir", d.filePath("cd.ctn")});
+        QCOMPARE(s.code, 0);
+        QCOMPARE(s.texte(), "Conversion de " + d.filePath("cd.ctn") + " en\n" +
+                                d.filePath("cd 1.ctn") + " réussie.\n");
+        QCOMPARE(Contenu(d.filePath("cd.ctn")), texte);
+        QCOMPARE(Lancer({"texte", d.filePath("cd 1.ctn")}).sortie, texte);
+        QCOMPARE(Lancer({"lister", d.filePath("cd 1.ctn"), "V : /v"}).texte(),
+                 QString("a.txt\t1,00\t01/02/2002 10:00:00\n"));
+
+        const Sortie deja = Lancer({"convertir", d.filePath("cd 1.ctn")});
+        QCOMPARE(deja.code, 1);
+        QCOMPARE(deja.erreur(), QString("Cartulane - Format non reconnu: Fichier endommagé ou "
+                                        "mauvaise version\nImpossible de convertir ce fichier.\n"));
+        QVERIFY(!QFile::exists(d.filePath("cd 1 1.ctn")));
+
+        const Sortie absent = Lancer({"convertir", d.filePath("absent.ctn")});
+        QCOMPARE(absent.code, 1);
+        QCOMPARE(absent.erreur(), "Cartulane - Erreur fichier: Impossible de convertir le "
+                                  "fichier " +
+                                      d.filePath("absent.ctn") + "\n");
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString source_;
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
