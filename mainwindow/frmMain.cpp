@@ -1,7 +1,129 @@
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/ArbreModele.h"
+#include "mainwindow/CommandesFichier.h"
 #include "mainwindow/General.h"
+#include "mainwindow/ListeFichiersModele.h"
+#include "mainwindow/Parametres.h"
+#include "resources/Icones.h"
 
-frmMain::frmMain(General &general, QWidget *parent) : QMainWindow(parent), general_(general) {
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <limits>
+
+frmMain::frmMain(General &general, QWidget *parent)
+    : QMainWindow(parent), general_(general), commandes_(new CommandesFichier(general, this, this)),
+      arbre_(new ArbreModele(this)), fichiers_(new ListeFichiersModele(this)) {
     setWindowTitle(QStringLiteral("Cartulane - Listeur de supports multimédias"));
+    setWindowIcon(Icone(Image::Fenetre));
+    minuterieListage_.setSingleShot(true);
+    minuterieListage_.setInterval(0);
+
+    creerControles();
+    creerMenus();
+    connecterSignaux();
+
+    general_.ListeEnregistree = true;
+    general_.OuvertureDirecte = false;
+    Frame1->setTitle(ResumeCatalogue(general_.catalogue));
+    rafraichirArbre();
+
+    const EchelleTwips e = echelle();
+    resize(e.pixelsX(kLargeurConception), e.pixelsY(kHauteurConception));
+    disposer();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::Demarrer(const QString &premierArgument) {
+    commandes_->LireFichiersRecents();
+    // Restoring the window brings it back to its design size, centred on the screen.
+    if (const QScreen *ecran = screen()) {
+        const QRect zone = ecran->availableGeometry();
+        const EchelleTwips e = echelle();
+        QRect place(QPoint(), QSize(e.pixelsX(kLargeurConception), e.pixelsY(kHauteurConception))
+                                  .boundedTo(zone.size()));
+        place.moveCenter(zone.center());
+        setGeometry(place);
+    }
+    showMaximized();
+    executer([this, premierArgument] { commandes_->OuvertureLigneCommande(premierArgument); });
+}
+
+void frmMain::executer(const std::function<void()> &commande) {
+    ++commandesEnCours_;
+    commande();
+    --commandesEnCours_;
+    if (commandesEnCours_ == 0 && fermetureDemandee_) {
+        fermetureDemandee_ = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent *event) {
+    if (termine_) {
+        event->accept();
+        return;
+    }
+    if (commandesEnCours_ > 0) {
+        // A long operation is letting events run beneath this request: cancel it and
+        // close once it has returned, so that the save question never runs halfway
+        // through a reading.
+        fermetureDemandee_ = true;
+        general_.Annuler();
+        event->ignore();
+        return;
+    }
+    if (!commandes_->DemandeFermeture()) {
+        event->ignore();
+        return;
+    }
+    terminer();
+    event->accept();
+}
+
+void frmMain::terminer() {
+    arreterListage();
+    lireLargeursColonnes();
+    // Nothing can be reported any more: the settings are simply not kept.
+    EcrireParametres(general_);
+    termine_ = true;
+}
+
+void frmMain::etatOccupe(bool occupe) {
+    btnAnnuler->setEnabled(occupe);
+    Toolbar1->setEnabled(!occupe);
+    Frame1->setEnabled(!occupe);
+    // Disabling a menu title leaves the shortcuts of its items alive: disable them too.
+    for (QMenu *menu : std::as_const(menus_))
+        menu->menuAction()->setEnabled(!occupe);
+    for (QAction *action : std::as_const(actionsMenus_))
+        action->setEnabled(!occupe);
+}
+
+void frmMain::definirPlageProgression(qint64 minimum, qint64 maximum) {
+    constexpr qint64 plus = std::numeric_limits<int>::max();
+    constexpr qint64 moins = std::numeric_limits<int>::min();
+    if (maximum < minimum)
+        maximum = minimum;
+    if (minimum >= moins && maximum <= plus) {
+        baseProgression_ = 0;
+        diviseurProgression_ = 1;
+        ProgressBar1->setRange(int(minimum), int(maximum));
+        return;
+    }
+    baseProgression_ = minimum;
+    diviseurProgression_ = (maximum - minimum) / plus + 1;
+    ProgressBar1->setRange(0, int((maximum - minimum) / diviseurProgression_));
+}
+
+void frmMain::definirProgression(qint64 valeur) {
+    const qint64 v = (valeur - baseProgression_) / diviseurProgression_;
+    ProgressBar1->setValue(
+        int(qBound(qint64(ProgressBar1->minimum()), v, qint64(ProgressBar1->maximum()))));
 }

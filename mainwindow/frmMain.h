@@ -1,15 +1,191 @@
 #pragma once
 
+#include "mainwindow/Disposition.h"
+#include "mainwindow/Twips.h"
+
 #include <QMainWindow>
+#include <QTimer>
+#include <QVector>
+#include <functional>
 
+class ArbreModele;
+class CommandesFichier;
 class General;
+class ListeFichiersModele;
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListView;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTreeView;
 
-// The main window: tree of folders, list of files, commands, busy state.
+// The main window: the tool bar, the status line, the path box, the folder tree and the
+// file list, the menus, the busy state, the start and the end of the program. It owns the
+// file commands and wires every command of its menus and tool bar.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
+    enum class Vue { GrandesIcones, PetitesIcones, Liste, Details };
+
+    // The window in its start state, built from the settings already read into General.
     explicit frmMain(General &general, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The rest of the start: the recent files, the window shown maximised, then the
+    // catalogue named by the program's first argument (empty: none).
+    void Demarrer(const QString &premierArgument);
+
+    CommandesFichier &commandes() { return *commandes_; }
+
+    // Lists the files of the folder with this key, in record order (or sorted). A long
+    // listing goes on by time slices from the event loop; a new listing replaces it.
+    void ListerFichiers(const QString &cle);
+    bool listageEnCours() const { return listage_.actif; }
+
+    // Goes to the folder whose key is the path box's text.
+    void AtteindreDossier();
+    // Removes the source selected in the tree, when the tree has the keyboard focus.
+    void SupprimerSource();
+    void DevelopperTout();
+    void ReduireTout();
+    // "Rechercher les doubles" of the file list's context menu.
+    void RechercherDoubles();
+
+    void definirVue(Vue vue);
+    Vue vue() const { return vue_; }
+    // The file list's context menu at this global position: the view submenu with the
+    // duplicate search on top, which shows only there.
+    void afficherMenuContextuel(const QPoint &position);
+
+    // Places of the controls in twips after the last layout.
+    const GeometrieFenetre &geometrieTwips() const { return geometrie_; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *objet, QEvent *event) override;
 
 private:
+    // Building (frmMain_controles.cpp, frmMain_menus.cpp).
+    void creerControles();
+    void creerBarreOutils(QWidget *fond);
+    void creerListeFichiers();
+    void creerMenus();
+    QAction *creerAction(QMenu *menu, const QString &nom, const QString &texte,
+                         const QKeySequence &raccourci = {});
+    QAction *creerSeparateur(QMenu *menu, const QString &nom);
+    void connecterSignaux();
+    void suivreSurvol(QWidget *w);
+
+    // Commands. A command that may let events run goes through executer(), so that a
+    // close request arriving meanwhile waits until it has returned.
+    void executer(const std::function<void()> &commande);
+    void ouvrirAjout();
+    void ouvrirRecherche();
+    void afficherFichiersRecents();
+    void cacherFichiersRecents();
+    void catalogueRemplace(bool videChemin);
+
+    // Busy state and reports of the long operations.
+    void etatOccupe(bool occupe);
+    void definirPlageProgression(qint64 minimum, qint64 maximum);
+    void definirProgression(qint64 valeur);
+
+    // Layout (frmMain_disposition.cpp).
+    void disposer();
+    void appliquerGeometrie();
+    void remettreLargeursColonnes();
+    void lireLargeursColonnes();
+    void ajusterTailleMinimale();
+    EchelleTwips echelle() const;
+
+    // Hover help and mouse handling of the controls (frmMain_survol.cpp).
+    void survoler(QObject *objet, const QPoint &position);
+    bool sourisSeparateur(QEvent *event);
+    bool sourisListe(QObject *objet, QEvent *event);
+
+    // Tree, list and path box (frmMain_arbre.cpp).
+    void rafraichirArbre();
+    void noeudClique(const QModelIndex &index);
+    void noeudDeveloppe(const QModelIndex &index);
+    void noeudReduit(const QModelIndex &index);
+    void definirImage(qsizetype noeud, int image);
+    void fichierClique(const QModelIndex &index);
+    void ouvrirProprietes();
+    void poursuivreListage();
+    void arreterListage();
+    void relancerListage();
+    void definirChemin(const QString &texte);
+    void cheminChange(const QString &texte);
+    void selectionner(qsizetype noeud);
+    qsizetype noeudSelectionne() const;
+    void retirerSource(const QString &cle);
+    void terminer();
+
     General &general_;
+    CommandesFichier *commandes_ = nullptr;
+    ArbreModele *arbre_ = nullptr;
+    ListeFichiersModele *fichiers_ = nullptr;
+
+    QFrame *Toolbar1 = nullptr;
+    // Buttons and separators of the tool bar with their left edge and width in twips.
+    struct ElementBarre {
+        QWidget *widget;
+        int gauche;
+        int largeur;
+    };
+    QVector<ElementBarre> elementsBarre_;
+    QProgressBar *ProgressBar1 = nullptr;
+    QPushButton *btnAnnuler = nullptr;
+    QLabel *lblInfos = nullptr;
+    QLabel *Label1 = nullptr;
+    QComboBox *lblChemin = nullptr;
+    QPushButton *btnOK = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QTreeView *TreeView1 = nullptr;
+    QFrame *Frame2 = nullptr;
+    QStackedWidget *ListFichier = nullptr;
+    QTreeView *vueDetails_ = nullptr;
+    QListView *vueIcones_ = nullptr;
+
+    QVector<QMenu *> menus_;          // the four menus of the menu bar
+    QVector<QAction *> actionsMenus_; // every item of those menus, submenus included
+    QMenu *mnuVue = nullptr;
+    QAction *mnuRecent[5] = {};
+    QAction *actionsVue_[4] = {};
+    QAction *mnuEffRec = nullptr;
+    QAction *mnuSepar1 = nullptr;
+    QAction *mnuRechDoubles = nullptr;
+    QAction *mnuSepar5 = nullptr;
+    Vue vue_ = Vue::Details;
+
+    GeometrieFenetre geometrie_;
+    bool DeplacementSeparateur = false;
+
+    // Progress bar: values are shifted and divided when the range does not fit an int.
+    qint64 baseProgression_ = 0;
+    qint64 diviseurProgression_ = 1;
+
+    // The listing in progress: positions of the folder's records still to add.
+    struct Listage {
+        QString cle;
+        QVector<qsizetype> positions;
+        qsizetype suivant = 0;
+        bool actif = false;
+    };
+    Listage listage_;
+    QTimer minuterieListage_;
+
+    // The program expands or collapses many nodes at once and sets their pictures and the
+    // selection itself, without the handling of a single expansion.
+    bool expansionGlobale_ = false;
+    int commandesEnCours_ = 0;
+    bool fermetureDemandee_ = false;
+    bool termine_ = false;
 };

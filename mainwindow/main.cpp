@@ -1,15 +1,33 @@
-#include <QApplication>
-
 #include "mainwindow/Dialogues.h"
 #include "mainwindow/General.h"
+#include "mainwindow/Instance.h"
 #include "mainwindow/Parametres.h"
 #include "mainwindow/frmMain.h"
 
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Cartulane"));
+    // Qt's own texts (file dialogs, standard buttons) in French, when the system has them.
+    QTranslator traductionQt;
+    if (traductionQt.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traductionQt);
+
     DialoguesQt dialogues;
-    General general(dialogues, DossierParametresParDefaut());
+    const QString dossier = DossierParametresParDefaut();
+    // A second copy is refused before anything is read or written.
+    VerrouInstance verrou(dossier);
+    if (!LancementAutorise(verrou, dialogues))
+        return 1;
+
+    General general(dialogues, dossier);
+    LireParametres(general);
     frmMain fenetre(general);
-    fenetre.showMaximized();
-    return app.exec();
+    fenetre.Demarrer(QApplication::arguments().value(1));
+    return QApplication::exec();
 }

@@ -1,0 +1,162 @@
+// The main window on a large catalogue: opening it through the Open command until the
+// tree shows it, listing folders by clicks on their nodes, and removing a source, with
+// the longest time the window went without handling its events.
+#include "mainwindow/ArbreModele.h"
+#include "mainwindow/Dialogues.h"
+#include "mainwindow/General.h"
+#include "mainwindow/frmMain.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <cstdio>
+
+namespace {
+
+// Answers the Open dialog with the catalogue and every question with Yes.
+class DialoguesBanc : public Dialogues {
+public:
+    explicit DialoguesBanc(QString fichier) : fichier_(std::move(fichier)) {}
+    int message(QWidget *, const QString &, const QString &, Icone, Boutons boutons) override {
+        return boutons == Ok ? RepOk : RepOui;
+    }
+    QString ouvrirFichier(QWidget *, const QString &, const QString &) override { return fichier_; }
+    QString enregistrerFichier(QWidget *, const QString &, const QString &) override { return {}; }
+    QString choisirDossier(QWidget *, const QString &, const QString &) override { return {}; }
+    bool ouvrirUrl(const QUrl &) override { return true; }
+
+private:
+    QString fichier_;
+};
+
+// Longest interval between two turns of the event loop while it runs.
+class Veille : public QObject {
+public:
+    Veille() {
+        minuterie_.setInterval(1);
+        connect(&minuterie_, &QTimer::timeout, this,
+                [this] { pire_ = qMax(pire_, depuis_.restart()); });
+    }
+    void demarrer() {
+        pire_ = 0;
+        depuis_.start();
+        minuterie_.start();
+    }
+    qint64 arreter() {
+        minuterie_.stop();
+        return qMax(pire_, depuis_.elapsed());
+    }
+
+private:
+    QTimer minuterie_;
+    QElapsedTimer depuis_;
+    qint64 pire_ = 0;
+};
+
+void Cliquer(QTreeView *arbre, const QModelIndex &index) {
+    arbre->scrollTo(index);
+    const QPointF point = arbre->visualRect(index).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent clic(type, point, arbre->viewport()->mapToGlobal(point), Qt::LeftButton,
+                         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(arbre->viewport(), &clic);
+    }
+}
+
+double Millisecondes(const QElapsedTimer &chrono) {
+    return chrono.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_fenetre CATALOGUE.ctn\n");
+        return 2;
+    }
+    QTemporaryDir parametres;
+    DialoguesBanc dialogues(QString::fromLocal8Bit(argv[1]));
+    General general(dialogues, parametres.path());
+    frmMain fenetre(general);
+    fenetre.show();
+    QApplication::processEvents();
+
+    auto *arbre = fenetre.findChild<QTreeView *>(QStringLiteral("TreeView1"));
+    auto *modele = qobject_cast<ArbreModele *>(arbre->model());
+    Veille veille;
+
+    veille.demarrer();
+    QElapsedTimer chrono;
+    chrono.start();
+    fenetre.findChild<QAction *>(QStringLiteral("mnuOuvrir"))->trigger();
+    QApplication::processEvents();
+    const double ouverture = Millisecondes(chrono);
+    const qint64 gelOuverture = veille.arreter();
+    std::printf("ouverture: %.0f ms, %lld fiches, %lld dossiers dans l'arbre, plus long gel %lld "
+                "ms\n",
+                ouverture, static_cast<long long>(general.catalogue.nombreFiches()),
+                static_cast<long long>(modele->nombreNoeuds()),
+                static_cast<long long>(gelOuverture));
+    if (modele->nombreNoeuds() == 0)
+        return 1;
+
+    const auto lister = [&](qsizetype noeud, double &duree, qint64 &gel) {
+        veille.demarrer();
+        QElapsedTimer c;
+        c.start();
+        Cliquer(arbre, modele->indexDe(noeud));
+        while (fenetre.listageEnCours())
+            QApplication::processEvents();
+        duree = Millisecondes(c);
+        gel = veille.arreter();
+    };
+    // The first listing builds the folder index; the next ones use it.
+    double premier = 0;
+    qint64 gelPremier = 0;
+    lister(modele->nombreNoeuds() / 2, premier, gelPremier);
+    const int tours = 200;
+    double total = 0;
+    qint64 pireGel = 0;
+    for (int k = 0; k < tours; ++k) {
+        double duree = 0;
+        qint64 gel = 0;
+        lister((qsizetype(k) * 7919) % modele->nombreNoeuds(), duree, gel);
+        total += duree;
+        pireGel = qMax(pireGel, gel);
+    }
+    std::printf("premier listage (index des dossiers): %.1f ms, plus long gel %lld ms\n", premier,
+                static_cast<long long>(gelPremier));
+    std::printf("listage d'un dossier: %.3f ms en moyenne sur %d clics, plus long gel %lld ms\n",
+                total / tours, tours, static_cast<long long>(pireGel));
+
+    // Expanding and collapsing the whole tree.
+    for (const char *commande : {"mnuDevTout", "mnuRedTout"}) {
+        veille.demarrer();
+        chrono.restart();
+        fenetre.findChild<QAction *>(QString::fromLatin1(commande))->trigger();
+        QApplication::processEvents();
+        std::printf("%s: %.0f ms\n", commande, Millisecondes(chrono));
+        veille.arreter();
+    }
+
+    // Removing the first source: its records, the record table and its nodes.
+    Cliquer(arbre, modele->indexDe(0));
+    arbre->setFocus();
+    veille.demarrer();
+    chrono.restart();
+    fenetre.SupprimerSource();
+    QApplication::processEvents();
+    const double suppression = Millisecondes(chrono);
+    const qint64 gelSuppression = veille.arreter();
+    std::printf("suppression d'une source: %.0f ms, reste %lld fiches, plus long gel %lld ms\n",
+                suppression, static_cast<long long>(general.catalogue.nombreFiches()),
+                static_cast<long long>(gelSuppression));
+    return 0;
+}

@@ -1,0 +1,127 @@
+#include "mainwindow/ArbreModele.h"
+
+#include "resources/Icones.h"
+
+ArbreModele::ArbreModele(QObject *parent) : QAbstractItemModel(parent) {}
+
+void ArbreModele::recharger(const Catalogue &catalogue) {
+    beginResetModel();
+    const qsizetype n = catalogue.nombreNoeuds();
+    noeuds_.clear();
+    noeuds_.reserve(n);
+    enfants_.clear();
+    enfants_.reserve(n);
+    index_.clear();
+    index_.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        noeuds_.append(catalogue.noeud(i));
+        enfants_.append(catalogue.enfants(i));
+        index_.insert(noeuds_.last().cle, i);
+    }
+    racines_ = catalogue.racines();
+    rangs_.fill(0, n);
+    for (qsizetype r = 0; r < racines_.size(); ++r)
+        rangs_[racines_[r]] = r;
+    for (const QVector<qsizetype> &enfants : std::as_const(enfants_))
+        for (qsizetype r = 0; r < enfants.size(); ++r)
+            rangs_[enfants[r]] = r;
+    endResetModel();
+}
+
+qsizetype ArbreModele::noeudDe(const QModelIndex &index) const {
+    if (!index.isValid() || index.model() != this)
+        return -1;
+    const auto i = qsizetype(index.internalId());
+    return i < noeuds_.size() ? i : -1;
+}
+
+QModelIndex ArbreModele::indexDe(qsizetype i) const {
+    if (i < 0 || i >= noeuds_.size())
+        return {};
+    return createIndex(int(rangs_[i]), 0, quintptr(i));
+}
+
+void ArbreModele::definirImage(qsizetype i, int image) {
+    if (i < 0 || i >= noeuds_.size() || noeuds_[i].image == image)
+        return;
+    noeuds_[i].image = image;
+    const QModelIndex idx = indexDe(i);
+    emit dataChanged(idx, idx, {Qt::DecorationRole});
+}
+
+void ArbreModele::definirImageDossiers(int image) {
+    for (NoeudDossier &n : noeuds_)
+        if (n.parent >= 0)
+            n.image = image;
+    // Every folder is a child: one change per run of siblings.
+    for (qsizetype i = 0; i < enfants_.size(); ++i) {
+        const QVector<qsizetype> &enfants = enfants_[i];
+        if (!enfants.isEmpty())
+            emit dataChanged(indexDe(enfants.first()), indexDe(enfants.last()),
+                             {Qt::DecorationRole});
+    }
+}
+
+const QVector<qsizetype> &ArbreModele::freres(qsizetype parent) const {
+    return parent < 0 ? racines_ : enfants_[parent];
+}
+
+QModelIndex ArbreModele::index(int row, int column, const QModelIndex &parent) const {
+    if (column != 0 || row < 0)
+        return {};
+    qsizetype p = -1;
+    if (parent.isValid()) {
+        p = noeudDe(parent);
+        if (p < 0)
+            return {};
+    }
+    const QVector<qsizetype> &liste = freres(p);
+    if (row >= liste.size())
+        return {};
+    return createIndex(row, 0, quintptr(liste[row]));
+}
+
+QModelIndex ArbreModele::parent(const QModelIndex &index) const {
+    const qsizetype i = noeudDe(index);
+    return i < 0 ? QModelIndex() : indexDe(noeuds_[i].parent);
+}
+
+int ArbreModele::rowCount(const QModelIndex &parent) const {
+    if (!parent.isValid())
+        return int(racines_.size());
+    if (parent.column() != 0)
+        return 0;
+    const qsizetype i = noeudDe(parent);
+    return i < 0 ? 0 : int(enfants_[i].size());
+}
+
+int ArbreModele::columnCount(const QModelIndex &) const {
+    return 1;
+}
+
+bool ArbreModele::hasChildren(const QModelIndex &parent) const {
+    return rowCount(parent) > 0;
+}
+
+QVariant ArbreModele::data(const QModelIndex &index, int role) const {
+    const qsizetype i = noeudDe(index);
+    if (i < 0)
+        return {};
+    const NoeudDossier &n = noeuds_[i];
+    switch (role) {
+    case Qt::DisplayRole:
+        return n.texte;
+    case Qt::DecorationRole:
+        return ImageList1(n.image);
+    case RoleCle:
+        return n.cle;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ArbreModele::flags(const QModelIndex &index) const {
+    if (noeudDe(index) < 0)
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}

@@ -1,0 +1,288 @@
+// The folder tree, the file list and the path box of the main window, and the removal of
+// a source.
+#include "dialogs/frmInfosFichier.h"
+#include "mainwindow/ArbreModele.h"
+#include "mainwindow/Dialogues.h"
+#include "mainwindow/General.h"
+#include "mainwindow/ListeFichiersModele.h"
+#include "mainwindow/frmMain.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTreeView>
+
+namespace {
+
+// A listing gives the event loop back after this many milliseconds.
+constexpr qint64 kDureeTrancheListage = 15;
+
+} // namespace
+
+void frmMain::rafraichirArbre() {
+    // Expanded folders, the selection and the scroll position survive the refresh, by key.
+    QStringList ouverts;
+    for (qsizetype i = 0; i < arbre_->nombreNoeuds(); ++i)
+        if (arbre_->aDesEnfants(i) && TreeView1->isExpanded(arbre_->indexDe(i)))
+            ouverts.append(arbre_->noeud(i).cle);
+    const qsizetype ancien = noeudSelectionne();
+    const QString cleSelection = ancien >= 0 ? arbre_->noeud(ancien).cle : QString();
+    const int defilement = TreeView1->verticalScrollBar()->value();
+
+    // Folders open again show the open picture, taken with the nodes.
+    Catalogue &catalogue = general_.catalogue;
+    for (const QString &cle : std::as_const(ouverts)) {
+        const qsizetype i = catalogue.indexNoeud(cle);
+        if (i >= 0 && catalogue.noeud(i).parent >= 0)
+            catalogue.definirImage(i, ImageDossierOuvert);
+    }
+    arbre_->recharger(catalogue);
+
+    expansionGlobale_ = true;
+    for (const QString &cle : std::as_const(ouverts)) {
+        const qsizetype i = arbre_->chercher(cle);
+        if (i >= 0)
+            TreeView1->expand(arbre_->indexDe(i));
+    }
+    const qsizetype selection = arbre_->chercher(cleSelection);
+    if (selection >= 0)
+        TreeView1->selectionModel()->setCurrentIndex(arbre_->indexDe(selection),
+                                                     QItemSelectionModel::ClearAndSelect);
+    expansionGlobale_ = false;
+    TreeView1->doItemsLayout();
+    TreeView1->verticalScrollBar()->setValue(defilement);
+}
+
+void frmMain::noeudClique(const QModelIndex &index) {
+    const qsizetype n = arbre_->noeudDe(index);
+    if (n < 0)
+        return;
+    const QString cle = arbre_->noeud(n).cle;
+    definirChemin(cle);
+    ListerFichiers(cle);
+}
+
+void frmMain::noeudDeveloppe(const QModelIndex &index) {
+    const qsizetype n = arbre_->noeudDe(index);
+    if (n < 0 || expansionGlobale_)
+        return;
+    TreeView1->setCurrentIndex(index);
+    if (arbre_->noeud(n).parent >= 0)
+        definirImage(n, ImageDossierOuvert);
+}
+
+void frmMain::noeudReduit(const QModelIndex &index) {
+    const qsizetype n = arbre_->noeudDe(index);
+    if (n < 0 || expansionGlobale_)
+        return;
+    if (arbre_->noeud(n).parent >= 0)
+        definirImage(n, ImageDossier);
+    // As in the system's trees, a selection hidden by the collapse moves to the folder.
+    for (qsizetype p = noeudSelectionne(); p >= 0; p = arbre_->noeud(p).parent) {
+        if (arbre_->noeud(p).parent == n) {
+            selectionner(n);
+            break;
+        }
+    }
+}
+
+void frmMain::definirImage(qsizetype noeud, int image) {
+    arbre_->definirImage(noeud, image);
+    Catalogue &catalogue = general_.catalogue;
+    const qsizetype i = catalogue.indexNoeud(arbre_->noeud(noeud).cle);
+    if (i >= 0)
+        catalogue.definirImage(i, image);
+}
+
+void frmMain::DevelopperTout() {
+    if (arbre_->nombreNoeuds() == 0)
+        return;
+    expansionGlobale_ = true;
+    TreeView1->expandAll();
+    expansionGlobale_ = false;
+    arbre_->definirImageDossiers(ImageDossierOuvert);
+    Catalogue &catalogue = general_.catalogue;
+    for (qsizetype i = 0; i < catalogue.nombreNoeuds(); ++i)
+        if (catalogue.noeud(i).parent >= 0)
+            catalogue.definirImage(i, ImageDossierOuvert);
+    // Every node was expanded in node order: the last one ends selected.
+    selectionner(arbre_->nombreNoeuds() - 1);
+}
+
+void frmMain::ReduireTout() {
+    if (arbre_->nombreNoeuds() == 0)
+        return;
+    expansionGlobale_ = true;
+    TreeView1->collapseAll();
+    expansionGlobale_ = false;
+    arbre_->definirImageDossiers(ImageDossier);
+    Catalogue &catalogue = general_.catalogue;
+    for (qsizetype i = 0; i < catalogue.nombreNoeuds(); ++i)
+        if (catalogue.noeud(i).parent >= 0)
+            catalogue.definirImage(i, ImageDossier);
+    // The root, collapsed first, takes a selection that it now hides.
+    qsizetype racine = noeudSelectionne();
+    if (racine < 0)
+        return;
+    while (arbre_->noeud(racine).parent >= 0)
+        racine = arbre_->noeud(racine).parent;
+    selectionner(racine);
+}
+
+void frmMain::selectionner(qsizetype noeud) {
+    const QModelIndex index = arbre_->indexDe(noeud);
+    if (index.isValid())
+        TreeView1->setCurrentIndex(index);
+}
+
+qsizetype frmMain::noeudSelectionne() const {
+    const QModelIndexList selection = TreeView1->selectionModel()->selectedIndexes();
+    return selection.isEmpty() ? -1 : arbre_->noeudDe(selection.first());
+}
+
+void frmMain::ListerFichiers(const QString &cle) {
+    arreterListage();
+    fichiers_->vider();
+    listage_.cle = cle;
+    listage_.positions = general_.catalogue.fichiersDuDossier(cle);
+    listage_.suivant = 0;
+    listage_.actif = true;
+    poursuivreListage();
+}
+
+void frmMain::poursuivreListage() {
+    if (!listage_.actif)
+        return;
+    QElapsedTimer tranche;
+    tranche.start();
+    const QStringList &fiches = general_.catalogue.List2();
+    QVector<LigneFichier> lot;
+    while (listage_.suivant < listage_.positions.size()) {
+        const qsizetype p = listage_.positions[listage_.suivant++];
+        if (p < fiches.size()) {
+            // The key is compared again: only files of this very folder are listed.
+            FicheDecoupee f = DecouperFiche(fiches.at(p));
+            if (f.CleDossier == listage_.cle)
+                lot.append(
+                    {std::move(f.NomFichier), std::move(f.TexteTaille), std::move(f.TexteDate)});
+        }
+        if (listage_.suivant % 256 == 0 && tranche.elapsed() >= kDureeTrancheListage)
+            break;
+    }
+    fichiers_->ajouter(lot);
+    if (listage_.suivant < listage_.positions.size())
+        minuterieListage_.start();
+    else
+        arreterListage();
+}
+
+void frmMain::arreterListage() {
+    minuterieListage_.stop();
+    listage_.actif = false;
+    listage_.positions.clear();
+}
+
+void frmMain::relancerListage() {
+    // The records moved under an unfinished listing: it starts over.
+    if (listage_.actif)
+        ListerFichiers(listage_.cle);
+}
+
+void frmMain::fichierClique(const QModelIndex &index) {
+    if (!index.isValid() || index.row() >= fichiers_->rowCount())
+        return;
+    const LigneFichier &l = fichiers_->ligne(index.row());
+    general_.FichierSelectionne = {l.nom, lblChemin->currentText(), l.taille, l.date};
+}
+
+void frmMain::ouvrirProprietes() {
+    if (general_.FichierSelectionne.nom.isEmpty())
+        return;
+    frmInfosFichier infos(general_, this);
+    infos.exec();
+}
+
+void frmMain::definirChemin(const QString &texte) {
+    lblChemin->setEditText(texte);
+    cheminChange(texte);
+}
+
+void frmMain::cheminChange(const QString &texte) {
+    if (texte.isEmpty()) {
+        btnOK->setToolTip(QString());
+        return;
+    }
+    // The first entry of an empty box becomes its current one: keep the text and the
+    // cursor where the user has them.
+    QLineEdit *edition = lblChemin->lineEdit();
+    const int curseur = edition->cursorPosition();
+    lblChemin->addItem(texte);
+    if (edition->text() != texte)
+        edition->setText(texte);
+    edition->setCursorPosition(curseur);
+    btnOK->setToolTip(QStringLiteral("Atteindre [ ") + texte + QStringLiteral(" ]"));
+}
+
+void frmMain::AtteindreDossier() {
+    const qsizetype n = arbre_->chercher(lblChemin->currentText());
+    if (n < 0)
+        return;
+    // Reveal the folder: its ancestors expand from the root down, then it is selected.
+    QVector<qsizetype> ancetres;
+    for (qsizetype p = arbre_->noeud(n).parent; p >= 0; p = arbre_->noeud(p).parent)
+        ancetres.prepend(p);
+    for (const qsizetype a : std::as_const(ancetres))
+        TreeView1->expand(arbre_->indexDe(a));
+    selectionner(n);
+    TreeView1->scrollTo(arbre_->indexDe(n));
+    const QString cle = arbre_->noeud(n).cle;
+    definirChemin(cle);
+    ListerFichiers(cle);
+}
+
+void frmMain::SupprimerSource() {
+    if (!TreeView1->hasFocus() || arbre_->nombreNoeuds() == 0)
+        return;
+    const qsizetype n = noeudSelectionne();
+    if (n < 0)
+        return;
+    const NoeudDossier noeud = arbre_->noeud(n);
+    Dialogues &dialogues = general_.dialogues;
+    if (noeud.parent >= 0) {
+        dialogues.message(this, QStringLiteral("Suppression d'un lecteur"),
+                          QStringLiteral("Impossible de supprimer un dossier seul, sélectionnez\n"
+                                         "le dossier racine pour supprimer le lecteur complet"),
+                          Dialogues::Exclamation);
+    } else {
+        general_.DerniereReponse =
+            dialogues.message(this, QStringLiteral("Confirmation"),
+                              QStringLiteral("Voulez vous supprimer le lecteur [ ") + noeud.texte +
+                                  QStringLiteral(" ] ?\n(Cette action ne pourra pas être annulée)"),
+                              Dialogues::AucuneIcone, Dialogues::OuiNon);
+        if (general_.DerniereReponse == Dialogues::RepOui)
+            retirerSource(noeud.cle);
+    }
+    emit general_.resumeChange(ResumeCatalogue(general_.catalogue));
+}
+
+void frmMain::retirerSource(const QString &cle) {
+    Catalogue &catalogue = general_.catalogue;
+    // The records go by the source of the root's key, the same prefix as every key of the
+    // folders removed with it.
+    catalogue.supprimerFichesDeSource(SourceDe(cle));
+    // The table copies shared strings: a few milliseconds even for a million records. It is
+    // rebuilt at once, without letting events run, so that no command can change the
+    // catalogue halfway through the removal.
+    catalogue.synchroniserTable();
+    const qsizetype i = catalogue.indexNoeud(cle);
+    if (i >= 0)
+        catalogue.supprimerNoeud(i);
+    arreterListage();
+    fichiers_->vider();
+    general_.ListeEnregistree = false;
+    emit general_.fichesChangees();
+    emit general_.noeudsChanges();
+}
