@@ -1,5 +1,496 @@
 #include "catalogue/catalogue_file.h"
 
-QString FichierTempDe(const QString &fichierCourant) { return fichierCourant + QLatin1String("tmp"); }
-ResultatLecture LireCatalogue(Catalogue &, const QString &, Contexte &) { return ResultatLecture::Echec; }
-bool EcrireCatalogue(const Catalogue &, const QString &, Contexte &) { return false; }
+#include "catalogue/container.h"
+#include "catalogue/contexte.h"
+#include "catalogue/encodage.h"
+#include "catalogue/model.h"
+
+#include <QFile>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <initializer_list>
+#include <mutex>
+#include <thread>
+#include <zlib.h>
+
+namespace {
+
+const QLatin1String kEntete("Cartulane");
+const QLatin1String kSection("[Fichiers]");
+const QLatin1String kRacine("[Racine]");
+
+// A line may not be longer than this: a damaged or hostile file could otherwise hold one
+// line as large as the whole text.
+constexpr qsizetype kLigneMax = 1024 * 1024;
+// The work file is read again, and written, by pieces this large.
+constexpr qsizetype kPieceLecture = 4 * 1024 * 1024;
+constexpr qsizetype kPieceEcriture = 1024 * 1024;
+
+bool CommencePar(const char *octets, qsizetype taille, QLatin1String debut) {
+    return taille >= debut.size() && std::memcmp(octets, debut.data(), debut.size()) == 0;
+}
+
+bool Egal(const char *octets, qsizetype taille, QLatin1String texte) {
+    return taille == texte.size() && std::memcmp(octets, texte.data(), taille) == 0;
+}
+
+// Unpacks the catalogue file into the work file on a worker thread and hands the text over
+// piece by piece, so that reading the lines overlaps the unpacking. At most a few pieces
+// wait in the queue.
+class Depaqueteur {
+public:
+    struct Piece {
+        QByteArray octets;
+        bool pasUtf8 = false; // the text up to the end of this piece cannot be UTF-8
+    };
+    enum class Attente { Piece, Rien, Fin };
+
+    Depaqueteur(const QString &source, const QString &travail)
+        : source_(source), travail_(travail), fil_([this] { travailler(); }) {}
+    ~Depaqueteur() { arreter(); }
+    Depaqueteur(const Depaqueteur &) = delete;
+    Depaqueteur &operator=(const Depaqueteur &) = delete;
+
+    // Waits a little for the next piece: Rien when none came in time, Fin once every piece
+    // was taken and the work file is closed.
+    Attente prendre(Piece &piece) {
+        std::unique_lock<std::mutex> verrou(mutex_);
+        condition_.wait_for(verrou, std::chrono::milliseconds(10),
+                            [this] { return !file_.empty() || fini_; });
+        if (!file_.empty()) {
+            piece = std::move(file_.front());
+            file_.pop_front();
+            condition_.notify_all();
+            return Attente::Piece;
+        }
+        return fini_ ? Attente::Fin : Attente::Rien;
+    }
+
+    // Stops the worker and waits for it; the work file stays as far as it got.
+    void arreter() {
+        {
+            const std::lock_guard<std::mutex> verrou(mutex_);
+            arret_ = true;
+        }
+        condition_.notify_all();
+        if (fil_.joinable())
+            fil_.join();
+    }
+
+    // Once Fin was seen: the container's result (ok false also when the work file could
+    // not be written) and whether the whole text is valid UTF-8.
+    ResultatConteneur resultat() const { return resultat_; }
+    bool utf8() const { return utf8_; }
+
+private:
+    static constexpr size_t kPiecesEnAttente = 4;
+
+    void travailler() {
+        QFile fichier(travail_);
+        ValidateurUtf8 validateur;
+        ResultatConteneur r;
+        if (fichier.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            r = DecompresserFlux(source_, [&](QByteArrayView octets) {
+                if (fichier.write(octets.data(), octets.size()) != octets.size())
+                    return false;
+                validateur.ajouter(octets.data(), octets.size());
+                std::unique_lock<std::mutex> verrou(mutex_);
+                condition_.wait(verrou,
+                                [this] { return arret_ || file_.size() < kPiecesEnAttente; });
+                if (arret_)
+                    return false;
+                file_.push_back(Piece{octets.toByteArray(), validateur.invalide()});
+                condition_.notify_all();
+                return true;
+            });
+            fichier.close();
+            if (fichier.error() != QFileDevice::NoError)
+                r.ok = false;
+        }
+        {
+            const std::lock_guard<std::mutex> verrou(mutex_);
+            resultat_ = r;
+            utf8_ = validateur.valide();
+            fini_ = true;
+        }
+        condition_.notify_all();
+    }
+
+    const QString source_;
+    const QString travail_;
+    std::mutex mutex_;
+    std::condition_variable condition_;
+    std::deque<Piece> file_;
+    bool fini_ = false;
+    bool arret_ = false;
+    ResultatConteneur resultat_;
+    bool utf8_ = false;
+    std::thread fil_; // last: starts once everything above exists
+};
+
+// Adds the node of a folder line. A root line has two stars and the tail "[Racine]"; a
+// folder named "[Racine]" has one star and stays a folder. False when the layout or the
+// node collection refuses the line.
+bool AjouterDossier(Catalogue &catalogue, const QString &ligne) {
+    const qsizetype p = ligne.indexOf(QLatin1Char('*'));
+    if (p < 0)
+        return false;
+    const qsizetype q = ligne.lastIndexOf(QLatin1Char('*'));
+    const QString cle = ligne.left(p);
+    if (q > p && QStringView(ligne).mid(q + 1) == kRacine) {
+        const qsizetype finTexte = ligne.indexOf(QLatin1Char('*'), p + 1);
+        return catalogue.ajouterRacine(cle, ligne.mid(p + 1, finTexte - p - 1));
+    }
+    return catalogue.ajouterEnfant(CleParent(cle), cle, ligne.mid(p + 1));
+}
+
+// Turns the catalogue text, given piece by piece, into nodes and records. A line ends at
+// its CR, an LF right after it is skipped, a last line without CR counts. Lines are
+// decoded as UTF-8 while the text may still be UTF-8, as Windows-1252 once it cannot;
+// optimiste() tells whether a line was decoded as UTF-8 beyond plain ASCII, in which case
+// a text found not to be UTF-8 in the end must be read again.
+class Analyseur {
+public:
+    enum class Etat { Suite, FormatNonReconnu, Echec, Annule, Fin };
+
+    Analyseur(Catalogue &catalogue, Contexte &contexte)
+        : catalogue_(catalogue), contexte_(contexte) {}
+
+    Etat ajouter(const QByteArray &piece, bool pasUtf8) {
+        pasUtf8_ = pasUtf8;
+        const char *p = piece.constData();
+        const char *fin = p + piece.size();
+        if (sauterLf_ && p < fin) {
+            if (*p == '\n')
+                ++p;
+            sauterLf_ = false;
+        }
+        while (p < fin) {
+            const auto *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(fin - p)));
+            const char *finLigne = cr ? cr : fin;
+            if (reste_.size() + (finLigne - p) > kLigneMax) {
+                reste_.append(p, std::min<qsizetype>(finLigne - p, kEntete.size()));
+                return trop();
+            }
+            if (!cr) {
+                reste_.append(p, fin - p);
+                break;
+            }
+            Etat etat;
+            if (reste_.isEmpty()) {
+                etat = ligne(p, cr - p);
+            } else {
+                reste_.append(p, cr - p);
+                etat = ligne(reste_.constData(), reste_.size());
+                reste_.resize(0);
+            }
+            p = cr + 1;
+            if (p < fin) {
+                if (*p == '\n')
+                    ++p;
+            } else {
+                sauterLf_ = true;
+            }
+            if (etat != Etat::Suite)
+                return etat;
+        }
+        return Etat::Suite;
+    }
+
+    // End of the text: the last line without CR, then the checks of the whole.
+    Etat terminer() {
+        if (!reste_.isEmpty()) {
+            const Etat etat = ligne(reste_.constData(), reste_.size());
+            reste_.resize(0);
+            if (etat != Etat::Suite)
+                return etat;
+        }
+        if (phase_ == Phase::Entete)
+            return Etat::FormatNonReconnu; // empty text
+        if (phase_ != Phase::Fichiers)
+            return Etat::Echec; // no "[Fichiers]" line
+        signalerStatut();
+        return Etat::Fin;
+    }
+
+    bool optimiste() const { return optimiste_; }
+
+private:
+    enum class Phase { Entete, Dossiers, Fichiers };
+
+    // A line over the limit: refused, as a foreign text when it is the header line.
+    Etat trop() const {
+        return phase_ == Phase::Entete && !CommencePar(reste_.constData(), reste_.size(), kEntete)
+                   ? Etat::FormatNonReconnu
+                   : Etat::Echec;
+    }
+
+    QString decoder(const char *octets, qsizetype taille) {
+        if (pasUtf8_)
+            return DecoderLigne(octets, taille, false);
+        QString texte = DecoderLigne(octets, taille, true);
+        if (texte.size() != taille)
+            optimiste_ = true; // not plain ASCII
+        return texte;
+    }
+
+    Etat ligne(const char *octets, qsizetype taille) {
+        switch (phase_) {
+        case Phase::Entete:
+            if (!CommencePar(octets, taille, kEntete))
+                return Etat::FormatNonReconnu;
+            phase_ = Phase::Dossiers;
+            break;
+        case Phase::Dossiers:
+            if (Egal(octets, taille, kSection)) {
+                signalerStatut();
+                phase_ = Phase::Fichiers;
+            } else if (!AjouterDossier(catalogue_, decoder(octets, taille))) {
+                return Etat::Echec;
+            }
+            break;
+        case Phase::Fichiers:
+            catalogue_.ajouterFiche(decoder(octets, taille));
+            break;
+        }
+        if (contexte_.finTranche()) {
+            signalerStatut();
+            contexte_.ceder();
+        }
+        return contexte_.TraitementActif ? Etat::Suite : Etat::Annule;
+    }
+
+    void signalerStatut() {
+        if (phase_ == Phase::Dossiers)
+            contexte_.statut(QStringLiteral("Lecture des dossiers... ") +
+                             QString::number(catalogue_.nombreNoeuds()));
+        else if (phase_ == Phase::Fichiers)
+            contexte_.statut(QStringLiteral("Lecture des fichiers... ") +
+                             QString::number(catalogue_.nombreFiches()));
+    }
+
+    Catalogue &catalogue_;
+    Contexte &contexte_;
+    Phase phase_ = Phase::Entete;
+    QByteArray reste_; // a line cut by the end of a piece
+    bool sauterLf_ = false;
+    bool pasUtf8_ = false;
+    bool optimiste_ = false;
+};
+
+ResultatLecture VersResultat(Analyseur::Etat etat) {
+    switch (etat) {
+    case Analyseur::Etat::FormatNonReconnu:
+        return ResultatLecture::FormatNonReconnu;
+    case Analyseur::Etat::Annule:
+        return ResultatLecture::Annule;
+    case Analyseur::Etat::Suite:
+    case Analyseur::Etat::Fin:
+        return ResultatLecture::Ok;
+    case Analyseur::Etat::Echec:
+        break;
+    }
+    return ResultatLecture::Echec;
+}
+
+class Lecture {
+public:
+    Lecture(Catalogue &catalogue, const QString &fichierCourant, Contexte &contexte)
+        : catalogue_(catalogue), source_(fichierCourant), temp_(FichierTempDe(fichierCourant)),
+          contexte_(contexte) {}
+
+    ResultatLecture executer() {
+        catalogue_.vider();
+        if (source_.isEmpty()) {
+            catalogue_.synchroniserTable();
+            return ResultatLecture::Echec;
+        }
+        ResultatLecture resultat = lire();
+        if (resultat != ResultatLecture::Annule)
+            QFile::remove(temp_);
+        if (resultat == ResultatLecture::Ok)
+            resultat = construireTable();
+        catalogue_.synchroniserTable();
+        return resultat;
+    }
+
+private:
+    // Unpacks and reads at once; reads the work file again, as Windows-1252, when lines
+    // were decoded as UTF-8 before the text turned out not to be UTF-8.
+    ResultatLecture lire() {
+        contexte_.statut(QStringLiteral("Décompression de la liste"));
+        Depaqueteur depaqueteur(source_, temp_);
+        Analyseur analyseur(catalogue_, contexte_);
+        Analyseur::Etat etat = Analyseur::Etat::Suite;
+        for (;;) {
+            Depaqueteur::Piece piece;
+            const Depaqueteur::Attente attente = depaqueteur.prendre(piece);
+            if (attente == Depaqueteur::Attente::Fin)
+                break;
+            if (attente == Depaqueteur::Attente::Piece) {
+                etat = analyseur.ajouter(piece.octets, piece.pasUtf8);
+                if (etat != Analyseur::Etat::Suite)
+                    return VersResultat(etat);
+            } else if (contexte_.finTranche()) {
+                contexte_.ceder();
+            }
+            if (!contexte_.TraitementActif)
+                return ResultatLecture::Annule;
+        }
+        const ResultatConteneur conteneur = depaqueteur.resultat();
+        if (!conteneur.ok)
+            return ResultatLecture::Echec;
+        etat = analyseur.terminer();
+        if (etat == Analyseur::Etat::Fin && analyseur.optimiste() && !depaqueteur.utf8())
+            etat = relireEnWindows1252();
+        if (etat == Analyseur::Etat::Fin && conteneur.code != Z_OK)
+            return ResultatLecture::Echec; // damaged container, read as far as it goes
+        return VersResultat(etat);
+    }
+
+    Analyseur::Etat relireEnWindows1252() {
+        catalogue_.vider();
+        QFile travail(temp_);
+        if (!travail.open(QIODevice::ReadOnly))
+            return Analyseur::Etat::Echec;
+        Analyseur analyseur(catalogue_, contexte_);
+        QByteArray piece;
+        for (;;) {
+            piece = travail.read(kPieceLecture);
+            if (piece.isEmpty())
+                break;
+            const Analyseur::Etat etat = analyseur.ajouter(piece, true);
+            if (etat != Analyseur::Etat::Suite)
+                return etat;
+        }
+        if (travail.error() != QFileDevice::NoError)
+            return Analyseur::Etat::Echec;
+        return analyseur.terminer();
+    }
+
+    ResultatLecture construireTable() {
+        contexte_.statut(QStringLiteral("Affichage de la liste"));
+        if (!catalogue_.ConstruireTableFichiers(contexte_, Catalogue::Progression::Lecture))
+            return ResultatLecture::Annule;
+        contexte_.progression(0);
+        contexte_.resume(ResumeCatalogue(catalogue_));
+        return ResultatLecture::Ok;
+    }
+
+    Catalogue &catalogue_;
+    const QString source_;
+    const QString temp_;
+    Contexte &contexte_;
+};
+
+// Encodes lines into the work file by large pieces. In Windows-1252 it stops at the first
+// character that does not fit; the caller then writes the whole text again in UTF-8.
+class Redacteur {
+public:
+    Redacteur(QFile &fichier, bool utf8) : fichier_(fichier), utf8_(utf8) {
+        tampon_.reserve(kPieceEcriture + kLigneMax);
+    }
+
+    // False once a character did not fit or a write failed.
+    bool ligne(std::initializer_list<QStringView> morceaux) {
+        for (const QStringView morceau : morceaux) {
+            if (utf8_)
+                EncoderUtf8(morceau, tampon_);
+            else if (!EncoderWindows1252(morceau, tampon_))
+                inadapte_ = true;
+        }
+        tampon_.append("\r\n", 2);
+        if (tampon_.size() >= kPieceEcriture)
+            vider();
+        return !inadapte_ && !erreur_;
+    }
+
+    bool vider() {
+        if (inadapte_ || erreur_)
+            return false;
+        if (fichier_.write(tampon_) != tampon_.size())
+            erreur_ = true;
+        if (!utf8_)
+            validateur_.ajouter(tampon_.constData(), tampon_.size());
+        tampon_.clear();
+        return !erreur_;
+    }
+
+    bool inadapte() const { return inadapte_; }
+    // True when Windows-1252 bytes would be taken for UTF-8 when read back.
+    bool ambigu() const { return !utf8_ && !validateur_.ascii() && validateur_.valide(); }
+
+private:
+    QFile &fichier_;
+    const bool utf8_;
+    QByteArray tampon_;
+    ValidateurUtf8 validateur_;
+    bool inadapte_ = false;
+    bool erreur_ = false;
+};
+
+enum class Ecriture { Faite, Inadaptee, Echec };
+
+Ecriture EcrireTexte(const Catalogue &catalogue, const QString &temp, Contexte &contexte,
+                     bool utf8) {
+    QFile fichier(temp);
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return Ecriture::Echec;
+    Redacteur redacteur(fichier, utf8);
+    contexte.statut(QStringLiteral("Enregistrement des dossiers"));
+    bool suite = redacteur.ligne({u"Cartulane 1.1"});
+    for (qsizetype i = 0; suite && i < catalogue.nombreNoeuds(); ++i) {
+        const NoeudDossier &n = catalogue.noeud(i);
+        if (n.parent < 0)
+            suite = redacteur.ligne({n.cle, u"*", n.texte, u"*[Racine]"});
+        else
+            suite = redacteur.ligne({n.cle, u"*", n.texte});
+    }
+    if (suite) {
+        contexte.statut(QStringLiteral("Enregistrement des fichiers"));
+        suite = redacteur.ligne({u"[Fichiers]"});
+    }
+    const QStringList &fiches = catalogue.List2();
+    for (qsizetype i = 0; suite && i < fiches.size(); ++i)
+        suite = redacteur.ligne({fiches.at(i)});
+    if (suite)
+        suite = redacteur.vider();
+    if (redacteur.inadapte() || redacteur.ambigu())
+        return Ecriture::Inadaptee;
+    fichier.close();
+    if (!suite || fichier.error() != QFileDevice::NoError)
+        return Ecriture::Echec;
+    return Ecriture::Faite;
+}
+
+} // namespace
+
+QString FichierTempDe(const QString &fichierCourant) {
+    return fichierCourant + QLatin1String("tmp");
+}
+
+ResultatLecture LireCatalogue(Catalogue &catalogue, const QString &fichierCourant,
+                              Contexte &contexte) {
+    return Lecture(catalogue, fichierCourant, contexte).executer();
+}
+
+bool EcrireCatalogue(const Catalogue &catalogue, const QString &fichierCourant,
+                     Contexte &contexte) {
+    if (fichierCourant.isEmpty())
+        return false;
+    const QString temp = FichierTempDe(fichierCourant);
+    Ecriture ecriture = EcrireTexte(catalogue, temp, contexte, false);
+    if (ecriture == Ecriture::Inadaptee)
+        ecriture = EcrireTexte(catalogue, temp, contexte, true);
+    if (ecriture != Ecriture::Faite) {
+        QFile::remove(temp);
+        return false;
+    }
+    contexte.statut(QStringLiteral("Compression de la liste"));
+    const ResultatConteneur r = CompresserFichier(temp, fichierCourant, 9);
+    QFile::remove(temp);
+    return r.ok && r.code == Z_OK;
+}

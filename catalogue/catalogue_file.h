@@ -5,24 +5,44 @@
 class Catalogue;
 class Contexte;
 
+// The catalogue text, carried by the container of container.h:
+//   "Cartulane 1.1"
+//   one line per folder node, in node order: key*text*[Racine] for a root, key*text
+//   otherwise
+//   "[Fichiers]"
+//   one line per record of List2, unchanged
+// every line ended by CR LF, encoded as encodage.h says.
+
 enum class ResultatLecture {
     Ok,               // read to its end
     FormatNonReconnu, // the first line does not begin with "Cartulane"; catalogue empty
-    Echec,            // missing or unreadable file, or a line the layout refuses
+    Echec,            // missing or unreadable file, damaged container, or a line the
+                      // layout refuses; the catalogue holds what was read before it
     Annule            // TraitementActif went false; the work file stays on disk
 };
 
 // FichierTemp of a catalogue path: the path followed by "tmp".
 QString FichierTempDe(const QString &fichierCourant);
 
-// Replaces the whole catalogue with the content of the catalogue file. Reports status
-// and progress through the context; the caller enters and leaves the busy state and
-// shows the messages. Whatever the outcome, List2 and TableFichiers agree afterwards.
+// Replaces the whole catalogue with the content of the catalogue file: empties it, unpacks
+// the file into its work file, reads the folders and the records, deletes the work file
+// and rebuilds TableFichiers. Reports "Décompression de la liste", "Lecture des
+// dossiers... N", "Lecture des fichiers... N" and "Affichage de la liste" through the
+// context, yields by time slice and stops at once when TraitementActif goes false. On
+// success it also resets the progress to 0 and gives the context the ResumeCatalogue.
+// Whatever the outcome, List2 and TableFichiers agree afterwards, and the work file is
+// deleted unless the reading was cancelled.
+// Left to the caller: setting TraitementActif, the busy state, the window caption, the
+// final status "Fichier [ ... ] ouvert", the messages, and telling the windows that the
+// nodes and records changed.
 ResultatLecture LireCatalogue(Catalogue &catalogue, const QString &fichierCourant,
                               Contexte &contexte);
 
-// Writes the catalogue text to the work file, then packs it into the catalogue file,
-// which is replaced only once the new one is complete. Records come from List2.
+// Writes the catalogue text to the work file, then packs it into the catalogue file, which
+// is replaced only once the new one is complete, and deletes the work file. Records come
+// from List2 (the authoritative list), so a TableFichiers left short by a cancel does not
+// matter. Reports "Enregistrement des dossiers", "Enregistrement des fichiers" and
+// "Compression de la liste" through the context; does not yield and cannot be cancelled.
 // Returns false on any failure; the old catalogue file is then left whole.
-bool EcrireCatalogue(const Catalogue &catalogue, const QString &fichierCourant,
-                     Contexte &contexte);
+// Left to the caller: the busy state, the window caption, the message, ListeEnregistree.
+bool EcrireCatalogue(const Catalogue &catalogue, const QString &fichierCourant, Contexte &contexte);

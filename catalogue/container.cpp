@@ -1,6 +1,248 @@
 #include "catalogue/container.h"
 
-int CompresserOctets(QByteArray &, int) { return 0; }
-int DecompresserOctets(QByteArray &, qint64) { return 0; }
-ResultatConteneur CompresserFichier(const QString &, const QString &, int) { return {}; }
-ResultatConteneur DecompresserFichier(const QString &, const QString &) { return {}; }
+#include <QFile>
+#include <QSaveFile>
+#include <cmath>
+#include <limits>
+#include <zlib.h>
+
+namespace {
+
+constexpr qsizetype kPieceEntree = 256 * 1024;
+constexpr qsizetype kPieceSortie = 1024 * 1024;
+
+// The buffer a reader of the container sizes from L: L + L/100 + 12, computed in double
+// and rounded to the nearest integer, ties to even (1,000 gives 1,022).
+qint64 TailleTampon(qint64 longueur) {
+    return qint64(std::nearbyint(double(longueur) + double(longueur) * 0.01 + 12.0));
+}
+
+QByteArray EnteteLongueur(qint64 longueur) {
+    const auto l = quint32(qint32(longueur));
+    QByteArray octets(4, Qt::Uninitialized);
+    for (int i = 0; i < 4; ++i)
+        octets[i] = char((l >> (8 * i)) & 0xFF);
+    return octets;
+}
+
+qint64 LireLongueur(const QByteArray &octets) {
+    quint32 l = 0;
+    for (qsizetype i = 0; i < octets.size() && i < 4; ++i)
+        l |= quint32(quint8(octets.at(i))) << (8 * i);
+    return qint32(l);
+}
+
+// One zlib stream unpacked piece by piece into a receiver, with uncompress's limits and
+// result codes.
+class Inflateur {
+public:
+    explicit Inflateur(qint64 limite) : restant_(limite), sortie_(kPieceSortie, Qt::Uninitialized) {
+        code_ = inflateInit(&z_);
+        initialise_ = code_ == Z_OK;
+    }
+    ~Inflateur() {
+        if (initialise_)
+            inflateEnd(&z_);
+    }
+    Inflateur(const Inflateur &) = delete;
+    Inflateur &operator=(const Inflateur &) = delete;
+
+    // False once the stream is done: ended, damaged, over the limit or refused by the
+    // receiver.
+    bool enCours() const { return code_ == Z_OK && !refuse_; }
+    bool refuse() const { return refuse_; }
+
+    // Unpacks one piece of input, handing every piece of output to the receiver.
+    void ajouter(const char *entree, qsizetype taille, const PuitsOctets &puits) {
+        z_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(entree));
+        z_.avail_in = uInt(taille);
+        while (enCours()) {
+            // One byte past the limit shows a stream longer than the buffer.
+            const qint64 place = std::min<qint64>(kPieceSortie, restant_ + 1);
+            z_.next_out = reinterpret_cast<Bytef *>(sortie_.data());
+            z_.avail_out = uInt(place);
+            const int r = inflate(&z_, Z_NO_FLUSH);
+            const qint64 produit = place - z_.avail_out;
+            const qint64 garde = std::min(produit, restant_);
+            restant_ -= garde;
+            if (garde > 0 && !puits(QByteArrayView(sortie_.constData(), garde))) {
+                refuse_ = true;
+                return;
+            }
+            if (produit > garde) {
+                code_ = Z_BUF_ERROR;
+                return;
+            }
+            if (r == Z_STREAM_END) {
+                code_ = Z_STREAM_END;
+                return;
+            }
+            if (r == Z_NEED_DICT) {
+                code_ = Z_DATA_ERROR;
+                return;
+            }
+            if (r != Z_OK && r != Z_BUF_ERROR) {
+                code_ = r;
+                return;
+            }
+            if (z_.avail_out != 0 || r == Z_BUF_ERROR)
+                return; // wants more input
+        }
+    }
+
+    // Result code once the input is exhausted: a stream without its end is damaged.
+    int codeFinal() const {
+        if (code_ == Z_STREAM_END)
+            return Z_OK;
+        return code_ == Z_OK ? Z_DATA_ERROR : code_;
+    }
+
+private:
+    z_stream z_{};
+    bool initialise_ = false;
+    bool refuse_ = false;
+    int code_ = Z_OK;
+    qint64 restant_;
+    QByteArray sortie_;
+};
+
+ResultatConteneur Decompresser(QFile &source, const PuitsOctets &puits) {
+    ResultatConteneur resultat;
+    if (source.size() == 0)
+        return resultat;
+    const QByteArray entete = source.read(4);
+    if (entete.isEmpty())
+        return resultat;
+    const qint64 longueur = LireLongueur(entete);
+    resultat.ok = true;
+    if (longueur < 0) {
+        resultat.code = Z_DATA_ERROR;
+        return resultat;
+    }
+    Inflateur inflateur(TailleTampon(longueur));
+    QByteArray entree(kPieceEntree, Qt::Uninitialized);
+    while (inflateur.enCours()) {
+        const qint64 lus = source.read(entree.data(), entree.size());
+        if (lus < 0) {
+            resultat.ok = false;
+            break;
+        }
+        if (lus == 0)
+            break;
+        inflateur.ajouter(entree.constData(), lus, puits);
+    }
+    if (inflateur.refuse())
+        resultat.ok = false;
+    resultat.code = inflateur.codeFinal();
+    return resultat;
+}
+
+} // namespace
+
+int CompresserOctets(QByteArray &octets, int niveau) {
+    const qint64 s = TailleTampon(octets.size());
+    QByteArray tampon(s + 1, '\0');
+    uLongf longueur = uLongf(s);
+    const int code = compress2(reinterpret_cast<Bytef *>(tampon.data()), &longueur,
+                               reinterpret_cast<const Bytef *>(octets.constData()),
+                               uLong(octets.size()), niveau);
+    tampon.truncate(qsizetype(longueur));
+    octets = tampon;
+    return code;
+}
+
+int DecompresserOctets(QByteArray &octets, qint64 longueur) {
+    if (longueur < 0)
+        return Z_DATA_ERROR;
+    QByteArray sortie;
+    Inflateur inflateur(TailleTampon(longueur));
+    inflateur.ajouter(octets.constData(), octets.size(), [&sortie](QByteArrayView piece) {
+        sortie.append(piece);
+        return true;
+    });
+    octets = sortie;
+    return inflateur.codeFinal();
+}
+
+ResultatConteneur CompresserFichier(const QString &source, const QString &destination, int niveau) {
+    ResultatConteneur resultat;
+    QFile entree(source);
+    if (!entree.open(QIODevice::ReadOnly))
+        return resultat;
+    const qint64 n = entree.size();
+    if (n <= 0 || n > std::numeric_limits<qint32>::max())
+        return resultat;
+
+    z_stream z{};
+    resultat.code = deflateInit(&z, niveau);
+    if (resultat.code != Z_OK)
+        return resultat;
+    struct Fin {
+        z_stream &z;
+        ~Fin() { deflateEnd(&z); }
+    } fin{z};
+
+    QSaveFile sortie(destination);
+    if (!sortie.open(QIODevice::WriteOnly) || sortie.write(EnteteLongueur(n)) != 4)
+        return resultat;
+    QByteArray lu(kPieceEntree, Qt::Uninitialized);
+    QByteArray compresse(kPieceSortie, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 lus = entree.read(lu.data(), lu.size());
+        if (lus < 0 || total + lus > n)
+            return resultat;
+        total += lus;
+        const bool dernier = lus == 0 || total == n;
+        z.next_in = reinterpret_cast<Bytef *>(lu.data());
+        z.avail_in = uInt(lus);
+        int r;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(compresse.data());
+            z.avail_out = uInt(compresse.size());
+            r = deflate(&z, dernier ? Z_FINISH : Z_NO_FLUSH);
+            if (r == Z_STREAM_ERROR)
+                return resultat;
+            const qint64 produit = compresse.size() - z.avail_out;
+            if (sortie.write(compresse.constData(), produit) != produit)
+                return resultat;
+        } while (dernier ? r != Z_STREAM_END : z.avail_out == 0);
+        if (dernier)
+            break;
+    }
+    // A file that shrank while it was packed would not match its length.
+    resultat.ok = total == n && sortie.commit();
+    return resultat;
+}
+
+ResultatConteneur DecompresserFlux(const QString &source, const PuitsOctets &puits) {
+    QFile entree(source);
+    if (!entree.open(QIODevice::ReadOnly))
+        return {};
+    return Decompresser(entree, puits);
+}
+
+ResultatConteneur DecompresserVers(const QString &source, QIODevice &destination) {
+    QFile entree(source);
+    if (!entree.open(QIODevice::ReadOnly))
+        return {};
+    return Decompresser(entree, [&destination](QByteArrayView piece) {
+        return destination.write(piece.data(), piece.size()) == piece.size();
+    });
+}
+
+ResultatConteneur DecompresserFichier(const QString &source, const QString &destination) {
+    QFile entree(source);
+    if (!entree.open(QIODevice::ReadOnly))
+        return {};
+    QFile sortie(destination);
+    if (!sortie.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    ResultatConteneur resultat = Decompresser(entree, [&sortie](QByteArrayView piece) {
+        return sortie.write(piece.data(), piece.size()) == piece.size();
+    });
+    sortie.close();
+    if (sortie.error() != QFileDevice::NoError)
+        resultat.ok = false;
+    return resultat;
+}

@@ -1,0 +1,264 @@
+#include "catalogue/container.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace {
+
+QByteArray Lire(const QString &chemin) {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Ecrire(const QString &chemin, const QByteArray &octets) {
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(octets), octets.size());
+}
+
+QByteArray Longueur(qint32 l) {
+    QByteArray octets(4, '\0');
+    qToLittleEndian(l, octets.data());
+    return octets;
+}
+
+// What compress2 gives for the text at level 9.
+QByteArray Compress2(const QByteArray &texte) {
+    QByteArray sortie(qsizetype(compressBound(uLong(texte.size()))), '\0');
+    uLongf taille = uLongf(sortie.size());
+    if (compress2(reinterpret_cast<Bytef *>(sortie.data()), &taille,
+                  reinterpret_cast<const Bytef *>(texte.constData()), uLong(texte.size()),
+                  9) != Z_OK)
+        return {};
+    sortie.truncate(qsizetype(taille));
+    return sortie;
+}
+
+// A text that mixes repeated catalogue lines and noise, so that deflate makes blocks of
+// every kind.
+QByteArray TexteVarie(qsizetype taille) {
+    QByteArray texte;
+    texte.reserve(taille);
+    quint32 graine = 12345;
+    qsizetype n = 0;
+    while (texte.size() < taille) {
+        graine = graine * 1103515245u + 12345u;
+        if (graine % 7 == 0) {
+            for (int i = 0; i < 64; ++i) {
+                graine = graine * 1103515245u + 12345u;
+                texte.append(char(graine >> 24));
+            }
+        } else {
+            texte.append("Disque1 : D:\\Photos\\img" + QByteArray::number(n++) + ".jpg*1 234,56*" +
+                         QByteArray::number(graine % 100000) + "\r\n");
+        }
+    }
+    texte.truncate(taille);
+    return texte;
+}
+
+} // namespace
+
+class TestConteneur : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dossier_;
+    QString chemin(const QString &nom) const { return dossier_.filePath(nom); }
+
+private slots:
+    void initTestCase() { QVERIFY(dossier_.isValid()); }
+
+    void milleOctets() {
+        const QByteArray texte = TexteVarie(1000);
+        Ecrire(chemin("mille.txt"), texte);
+        const ResultatConteneur r = CompresserFichier(chemin("mille.txt"), chemin("mille.ctn"), 9);
+        QVERIFY(r.ok);
+        QCOMPARE(r.code, Z_OK);
+        const QByteArray conteneur = Lire(chemin("mille.ctn"));
+        QCOMPARE(conteneur.left(6), QByteArray("\xE8\x03\x00\x00\x78\xDA", 6));
+        QCOMPARE(conteneur.mid(4), Compress2(texte));
+
+        const ResultatConteneur d = DecompresserFichier(chemin("mille.ctn"), chemin("mille.out"));
+        QVERIFY(d.ok);
+        QCOMPARE(d.code, Z_OK);
+        QCOMPARE(Lire(chemin("mille.out")), texte);
+    }
+
+    // Packing by pieces gives compress2's bytes, whatever the size.
+    void memesOctetsQueCompress2_data() {
+        QTest::addColumn<qsizetype>("taille");
+        QTest::newRow("un octet") << qsizetype(1);
+        QTest::newRow("une piece juste") << qsizetype(256 * 1024);
+        QTest::newRow("plusieurs pieces") << qsizetype(3 * 1024 * 1024 + 17);
+    }
+    void memesOctetsQueCompress2() {
+        QFETCH(qsizetype, taille);
+        const QByteArray texte = TexteVarie(taille);
+        Ecrire(chemin("gros.txt"), texte);
+        QVERIFY(CompresserFichier(chemin("gros.txt"), chemin("gros.ctn"), 9).ok);
+        const QByteArray conteneur = Lire(chemin("gros.ctn"));
+        QCOMPARE(conteneur.left(4), Longueur(qint32(taille)));
+        QVERIFY(conteneur.mid(4) == Compress2(texte));
+
+        QByteArray octets = texte;
+        QCOMPARE(CompresserOctets(octets, 9), Z_OK);
+        QVERIFY(octets == conteneur.mid(4));
+        QCOMPARE(DecompresserOctets(octets, taille), Z_OK);
+        QVERIFY(octets == texte);
+
+        QVERIFY(DecompresserFichier(chemin("gros.ctn"), chemin("gros.out")).ok);
+        QVERIFY(Lire(chemin("gros.out")) == texte);
+    }
+
+    void octetsApresLeFlux() {
+        const QByteArray texte("Cartulane 1.1\r\n[Fichiers]\r\n");
+        Ecrire(chemin("suite.ctn"), Longueur(qint32(texte.size())) + Compress2(texte) +
+                                        QByteArray("des octets de trop\0\0\0\0", 22));
+        const ResultatConteneur r = DecompresserFichier(chemin("suite.ctn"), chemin("suite.out"));
+        QVERIFY(r.ok);
+        QCOMPARE(r.code, Z_OK);
+        QCOMPARE(Lire(chemin("suite.out")), texte);
+    }
+
+    void remplaceLaDestination() {
+        Ecrire(chemin("ancien.ctn"), QByteArray(100000, 'x'));
+        Ecrire(chemin("petit.txt"), "Cartulane 1.1\r\n");
+        QVERIFY(CompresserFichier(chemin("petit.txt"), chemin("ancien.ctn"), 9).ok);
+        const QByteArray conteneur = Lire(chemin("ancien.ctn"));
+        QCOMPARE(conteneur, Longueur(15) + Compress2("Cartulane 1.1\r\n"));
+    }
+
+    void texteSimpleNonConteneur() {
+        Ecrire(chemin("simple.ctn"), "Cartulane 1.0\r\nDisque1 : D:\\*Disque1*[Racine]\r\n");
+        const ResultatConteneur r = DecompresserFichier(chemin("simple.ctn"), chemin("simple.out"));
+        QVERIFY(r.ok);
+        QCOMPARE(r.code, Z_DATA_ERROR);
+        QVERIFY(!Lire(chemin("simple.out")).startsWith("Cartulane"));
+    }
+
+    // A damaged or hostile container never gives more than the buffer sized from L, and a
+    // cut stream gives what came before the cut.
+    void conteneursEndommages_data() {
+        QTest::addColumn<QByteArray>("conteneur");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("attendu");
+        const QByteArray texte = TexteVarie(5000);
+        const QByteArray flux = Compress2(texte);
+        QTest::newRow("L trop petit") << Longueur(100) + flux << Z_BUF_ERROR << texte.left(113);
+        QTest::newRow("L juste") << Longueur(5000) + flux << Z_OK << texte;
+        QTest::newRow("L enorme") << Longueur(0x7FFFFFFF) + flux << Z_OK << texte;
+        QTest::newRow("L negatif") << Longueur(-1) + flux << Z_DATA_ERROR << QByteArray();
+        QTest::newRow("flux coupe")
+            << Longueur(5000) + flux.left(flux.size() / 2) << Z_DATA_ERROR << QByteArray("partiel");
+        QByteArray abime = flux;
+        abime[abime.size() - 2] = char(abime.at(abime.size() - 2) ^ 0x55);
+        QTest::newRow("somme fausse") << Longueur(5000) + abime << Z_DATA_ERROR << texte;
+        QTest::newRow("longueur seule") << Longueur(5000) << Z_DATA_ERROR << QByteArray();
+        QTest::newRow("moins de 4 octets")
+            << QByteArray("\x10\x00", 2) << Z_DATA_ERROR << QByteArray();
+        // Ten megabytes of zeros behind a small L: a bomb stopped at the buffer's size.
+        QTest::newRow("bombe") << Longueur(1000) + Compress2(QByteArray(10 * 1024 * 1024, '\0'))
+                               << Z_BUF_ERROR << QByteArray(1022, '\0');
+    }
+    void conteneursEndommages() {
+        QFETCH(QByteArray, conteneur);
+        QFETCH(int, code);
+        QFETCH(QByteArray, attendu);
+        Ecrire(chemin("abime.ctn"), conteneur);
+        const ResultatConteneur r = DecompresserFichier(chemin("abime.ctn"), chemin("abime.out"));
+        QVERIFY(r.ok);
+        QCOMPARE(r.code, code);
+        const QByteArray sortie = Lire(chemin("abime.out"));
+        if (attendu == "partiel") {
+            QVERIFY(!sortie.isEmpty());
+            QVERIFY(TexteVarie(5000).startsWith(sortie));
+        } else {
+            QCOMPARE(sortie, attendu);
+        }
+
+        QByteArray octets = conteneur.mid(4);
+        const qint64 l =
+            conteneur.size() >= 4 ? qFromLittleEndian<qint32>(conteneur.constData()) : 0;
+        QCOMPARE(DecompresserOctets(octets, l), code);
+        if (attendu != "partiel" && l >= 0)
+            QCOMPARE(octets, attendu);
+    }
+
+    void fichiersAbsentsOuVides() {
+        Ecrire(chemin("vide"), QByteArray());
+        Ecrire(chemin("texte.txt"), "abc");
+        QVERIFY(!CompresserFichier(chemin("absent"), chemin("x.ctn"), 9).ok);
+        QVERIFY(!QFile::exists(chemin("x.ctn")));
+        QVERIFY(!CompresserFichier(chemin("vide"), chemin("x.ctn"), 9).ok);
+        QVERIFY(!QFile::exists(chemin("x.ctn")));
+        QVERIFY(!CompresserFichier(chemin("texte.txt"), chemin("pas/de/dossier.ctn"), 9).ok);
+        QVERIFY(!DecompresserFichier(chemin("absent"), chemin("x.out")).ok);
+        QVERIFY(!DecompresserFichier(chemin("vide"), chemin("x.out")).ok);
+        QVERIFY(!DecompresserFichier(chemin("texte.txt"), chemin("pas/de/dossier.out")).ok);
+    }
+
+    // A failed packing leaves the old destination whole.
+    void echecGardeLAncien() {
+        const QByteArray ancien = Longueur(3) + Compress2("abc");
+        Ecrire(chemin("garde.ctn"), ancien);
+        QVERIFY(!CompresserFichier(chemin("absent"), chemin("garde.ctn"), 9).ok);
+        QCOMPARE(Lire(chemin("garde.ctn")), ancien);
+        QVERIFY(QDir(dossier_.path()).mkdir("dossier.txt"));
+        QVERIFY(!CompresserFichier(chemin("dossier.txt"), chemin("garde.ctn"), 9).ok);
+        QCOMPARE(Lire(chemin("garde.ctn")), ancien);
+        Ecrire(chemin("source.txt"), "nouveau");
+        QVERIFY(!CompresserFichier(chemin("source.txt"), chemin("garde.ctn"), 42).ok);
+        QCOMPARE(Lire(chemin("garde.ctn")), ancien);
+        QCOMPARE(QDir(dossier_.path()).entryList({"garde.ctn*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"garde.ctn"});
+    }
+
+    void destinationEnLectureSeule() {
+        if (geteuid() == 0)
+            QSKIP("root writes read-only files");
+        const QByteArray ancien = Longueur(3) + Compress2("abc");
+        Ecrire(chemin("protege.ctn"), ancien);
+        Ecrire(chemin("source.txt"), "nouveau");
+        QFile::setPermissions(chemin("protege.ctn"), QFile::ReadOwner);
+        QVERIFY(!CompresserFichier(chemin("source.txt"), chemin("protege.ctn"), 9).ok);
+        QCOMPARE(Lire(chemin("protege.ctn")), ancien);
+    }
+
+    void versUnPeripherique() {
+        const QByteArray texte = TexteVarie(2 * 1024 * 1024);
+        Ecrire(chemin("vers.txt"), texte);
+        QVERIFY(CompresserFichier(chemin("vers.txt"), chemin("vers.ctn"), 9).ok);
+        QBuffer tampon;
+        tampon.open(QIODevice::WriteOnly);
+        const ResultatConteneur r = DecompresserVers(chemin("vers.ctn"), tampon);
+        QVERIFY(r.ok);
+        QCOMPARE(r.code, Z_OK);
+        QVERIFY(tampon.data() == texte);
+
+        QBuffer ferme;
+        QVERIFY(!DecompresserVers(chemin("vers.ctn"), ferme).ok);
+    }
+
+    void receveurQuiArrete() {
+        const QByteArray texte = TexteVarie(3 * 1024 * 1024);
+        Ecrire(chemin("flux.txt"), texte);
+        QVERIFY(CompresserFichier(chemin("flux.txt"), chemin("flux.ctn"), 9).ok);
+        QByteArray recu;
+        int pieces = 0;
+        const ResultatConteneur r = DecompresserFlux(chemin("flux.ctn"), [&](QByteArrayView p) {
+            recu.append(p);
+            return ++pieces < 2;
+        });
+        QVERIFY(!r.ok);
+        QCOMPARE(pieces, 2);
+        QVERIFY(texte.startsWith(recu));
+        QVERIFY(recu.size() < texte.size());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConteneur)
+#include "tst_container.moc"
