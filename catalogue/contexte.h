@@ -19,7 +19,12 @@ public:
 
     // True once the current time slice (about 15 ms) is used up: the caller then reports
     // its status and calls ceder(). Loops yield by time slice rather than after each item.
-    bool finTranche() const { return tranche_.elapsed() >= dureeTranche_; }
+    // The clock is read every 16 steps only: reading it costs as much as a cheap step.
+    bool finTranche() const {
+        if (dureeTranche_ > 0 && (++pas_ & 15) != 0)
+            return false;
+        return tranche_.elapsed() >= dureeTranche_;
+    }
 
     // Status line text.
     virtual void statut(const QString &texte) { Q_UNUSED(texte) }
@@ -45,4 +50,5 @@ protected:
 private:
     QElapsedTimer tranche_;
     qint64 dureeTranche_ = 15;
+    mutable unsigned pas_ = 0;
 };

@@ -213,6 +213,8 @@ bool Catalogue::ConstruireTableFichiers(Contexte &contexte, Progression progress
         contexte.progressionPlage(0, n - 1);
     else if (progression == Progression::Ajout)
         contexte.progressionPlage(0, n);
+    QString *entrees = table_.data();
+    const QString *fiches = list2_.constData();
     for (qsizetype i = 0; i < n; ++i) {
         if (contexte.finTranche()) {
             if (progression != Progression::Aucune)
@@ -221,7 +223,7 @@ bool Catalogue::ConstruireTableFichiers(Contexte &contexte, Progression progress
         }
         if (!contexte.TraitementActif)
             return false;
-        table_[i] = list2_.at(i);
+        entrees[i] = fiches[i];
     }
     if (progression != Progression::Aucune && n > 0)
         contexte.progression(n - 1);
