@@ -1,6 +1,7 @@
 #include "dialogs/frmConvert.h"
 
 #include "catalogue/conversion.h"
+#include "catalogue/textes.h"
 #include "dialogs/Ecran.h"
 #include "mainwindow/Dialogues.h"
 #include "mainwindow/Twips.h"
@@ -12,21 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// Only spaces are trimmed: a tab or another blank belongs to the path typed.
-QString SansEspacesAuxBords(const QString &texte) {
-    qsizetype debut = 0;
-    qsizetype fin = texte.size();
-    while (debut < fin && texte.at(debut) == QLatin1Char(' '))
-        ++debut;
-    while (fin > debut && texte.at(fin - 1) == QLatin1Char(' '))
-        --fin;
-    return texte.mid(debut, fin - debut);
-}
-
-} // namespace
 
 frmConvert::frmConvert(Dialogues &dialogues, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -106,7 +92,7 @@ void frmConvert::Parcourir() {
 }
 
 void frmConvert::Convertir() {
-    const QString source = SansEspacesAuxBords(txtFile->text());
+    const QString source = SansEspaces(txtFile->text()).toString();
     if (source.isEmpty())
         return;
     QString nouveauNom;

@@ -1,5 +1,6 @@
 #include "scan/frmAjoutCD.h"
 
+#include "catalogue/textes.h"
 #include "mainwindow/Dialogues.h"
 #include "mainwindow/General.h"
 #include "resources/Icones.h"
@@ -41,17 +42,6 @@ bool NomRefuse(const QString &texte) {
     return std::any_of(texte.begin(), texte.end(), [](QChar c) {
         return EstInterdit(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
     });
-}
-
-// Only spaces are trimmed: another blank belongs to the text typed.
-QString SansEspacesAuxBords(const QString &texte) {
-    qsizetype debut = 0;
-    qsizetype fin = texte.size();
-    while (debut < fin && texte.at(debut) == QLatin1Char(' '))
-        ++debut;
-    while (fin > debut && texte.at(fin - 1) == QLatin1Char(' '))
-        --fin;
-    return texte.mid(debut, fin - debut);
 }
 
 QIcon IconeDuType(TypeLecteur type) {
@@ -216,7 +206,7 @@ frmAjoutCD::frmAjoutCD(General &general, const QVector<Lecteur> &lecteurs, QWidg
                       QStringLiteral("Ferme cette fenêtre et n'ajoute aucunes données"), this);
 
     connect(btnAjouter, &QPushButton::clicked, this,
-            [this] { Ajouter(SansEspacesAuxBords(txtChemin->text()), false); });
+            [this] { Ajouter(SansEspaces(txtChemin->text()).toString(), false); });
     connect(btnParcourir, &QPushButton::clicked, this, &frmAjoutCD::Parcourir);
     // Esc reaches QDialog::reject too.
     connect(btnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
@@ -350,7 +340,7 @@ void frmAjoutCD::Ajouter(const QString &chemin, bool depuisBouton) {
                           Dialogues::Erreur);
         return;
     }
-    general_.NomSource = SansEspacesAuxBords(txtNomSource->text());
+    general_.NomSource = SansEspaces(txtNomSource->text()).toString();
     if (general_.NomSource.isEmpty() || general_.NomSource == QLatin1String("Cartulane")) {
         dialogues.message(this, QStringLiteral("Cartulane - Données incomplètes"),
                           QStringLiteral("Veuillez taper un nom pour la source") + fin,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/textes.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -22,6 +24,3 @@ public:
 private:
     QString replie_;
 };
-
-// The text without its leading and trailing spaces; tabs and other blanks stay.
-QStringView SansEspaces(QStringView texte);
