@@ -8,5 +8,8 @@ export BUILD=$PWD/build-bench
 "$BUILD/bench/bench_listage"
 for script in bench/*.sh; do
     [ "$script" = bench/run.sh ] && continue
-    bash "$script"
+    case "$script" in
+    bench/ajout.sh) bash "$script" "$BUILD/cartulane-cli" ;;
+    *) bash "$script" ;;
+    esac
 done
