@@ -2,7 +2,9 @@
 
 #include "catalogue/container.h"
 #include "catalogue/contexte.h"
+#include "catalogue/deflateur.h"
 #include "catalogue/encodage.h"
+#include "catalogue/encodeur_catalogue.h"
 #include "catalogue/model.h"
 
 #include <QFile>
@@ -11,7 +13,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <initializer_list>
 #include <mutex>
 #include <thread>
 #include <zlib.h>
@@ -386,82 +387,44 @@ private:
     Contexte &contexte_;
 };
 
-// Encodes lines into the work file by large pieces. In Windows-1252 it stops at the first
-// character that does not fit; the caller then writes the whole text again in UTF-8.
-class Redacteur {
-public:
-    Redacteur(QFile &fichier, bool utf8) : fichier_(fichier), utf8_(utf8) {
-        tampon_.reserve(kPieceEcriture + kLigneMax);
-    }
-
-    // False once a character did not fit or a write failed.
-    bool ligne(std::initializer_list<QStringView> morceaux) {
-        for (const QStringView morceau : morceaux) {
-            if (utf8_)
-                EncoderUtf8(morceau, tampon_);
-            else if (!EncoderWindows1252(morceau, tampon_))
-                inadapte_ = true;
-        }
-        tampon_.append("\r\n", 2);
-        if (tampon_.size() >= kPieceEcriture)
-            vider();
-        return !inadapte_ && !erreur_;
-    }
-
-    bool vider() {
-        if (inadapte_ || erreur_)
-            return false;
-        if (fichier_.write(tampon_) != tampon_.size())
-            erreur_ = true;
-        if (!utf8_)
-            validateur_.ajouter(tampon_.constData(), tampon_.size());
-        tampon_.clear();
-        return !erreur_;
-    }
-
-    bool inadapte() const { return inadapte_; }
-    // True when Windows-1252 bytes would be taken for UTF-8 when read back.
-    bool ambigu() const { return !utf8_ && !validateur_.ascii() && validateur_.valide(); }
-
-private:
-    QFile &fichier_;
-    const bool utf8_;
-    QByteArray tampon_;
-    ValidateurUtf8 validateur_;
-    bool inadapte_ = false;
-    bool erreur_ = false;
-};
-
 enum class Ecriture { Faite, Inadaptee, Echec };
 
+// Writes the catalogue text to the work file by large pieces. A first pass lets the
+// encoder choose; it is told to use UTF-8 when Windows-1252 turned out unfit.
 Ecriture EcrireTexte(const Catalogue &catalogue, const QString &temp, Contexte &contexte,
                      bool utf8) {
     QFile fichier(temp);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return Ecriture::Echec;
-    Redacteur redacteur(fichier, utf8);
+    EncodeurCatalogue encodeur(utf8);
+    bool ecrit = true;
+    const auto vider = [&] {
+        const QByteArray octets = encodeur.prendre();
+        if (ecrit && fichier.write(octets) != octets.size())
+            ecrit = false;
+    };
+    const auto suite = [&] {
+        if (encodeur.enAttente() >= kPieceEcriture)
+            vider();
+        return ecrit && !encodeur.inadapte();
+    };
     contexte.statut(QStringLiteral("Enregistrement des dossiers"));
-    bool suite = redacteur.ligne({u"Cartulane 1.1"});
-    for (qsizetype i = 0; suite && i < catalogue.nombreNoeuds(); ++i) {
-        const NoeudDossier &n = catalogue.noeud(i);
-        if (n.parent < 0)
-            suite = redacteur.ligne({n.cle, u"*", n.texte, u"*[Racine]"});
-        else
-            suite = redacteur.ligne({n.cle, u"*", n.texte});
-    }
-    if (suite) {
+    encodeur.entete();
+    for (qsizetype i = 0; suite() && i < catalogue.nombreNoeuds(); ++i)
+        encodeur.noeud(catalogue.noeud(i));
+    if (suite()) {
         contexte.statut(QStringLiteral("Enregistrement des fichiers"));
-        suite = redacteur.ligne({u"[Fichiers]"});
+        encodeur.section();
     }
     const QStringList &fiches = catalogue.List2();
-    for (qsizetype i = 0; suite && i < fiches.size(); ++i)
-        suite = redacteur.ligne({fiches.at(i)});
-    if (suite)
-        suite = redacteur.vider();
-    if (redacteur.inadapte() || redacteur.ambigu())
+    for (qsizetype i = 0; suite() && i < fiches.size(); ++i)
+        encodeur.fiche(fiches.at(i));
+    if (!encodeur.inadapte())
+        vider();
+    if (encodeur.inadapte() || encodeur.ambigu())
         return Ecriture::Inadaptee;
     fichier.close();
-    if (!suite || fichier.error() != QFileDevice::NoError)
+    if (!ecrit || fichier.error() != QFileDevice::NoError)
         return Ecriture::Echec;
     return Ecriture::Faite;
 }
@@ -490,7 +453,7 @@ bool EcrireCatalogue(const Catalogue &catalogue, const QString &fichierCourant,
         return false;
     }
     contexte.statut(QStringLiteral("Compression de la liste"));
-    const ResultatConteneur r = CompresserFichier(temp, fichierCourant, 9);
+    const ResultatConteneur r = CompresserFichier(temp, fichierCourant, kNiveauCatalogue);
     QFile::remove(temp);
     return r.ok && r.code == Z_OK;
 }

@@ -1,9 +1,10 @@
 #include "catalogue/container.h"
 
+#include "catalogue/deflateur.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <cmath>
-#include <limits>
 #include <zlib.h>
 
 namespace {
@@ -15,14 +16,6 @@ constexpr qsizetype kPieceSortie = 1024 * 1024;
 // and rounded to the nearest integer, ties to even (1,000 gives 1,022).
 qint64 TailleTampon(qint64 longueur) {
     return qint64(std::nearbyint(double(longueur) + double(longueur) * 0.01 + 12.0));
-}
-
-QByteArray EnteteLongueur(qint64 longueur) {
-    const auto l = quint32(qint32(longueur));
-    QByteArray octets(4, Qt::Uninitialized);
-    for (int i = 0; i < 4; ++i)
-        octets[i] = char((l >> (8 * i)) & 0xFF);
-    return octets;
 }
 
 qint64 LireLongueur(const QByteArray &octets) {
@@ -170,46 +163,33 @@ ResultatConteneur CompresserFichier(const QString &source, const QString &destin
     if (!entree.open(QIODevice::ReadOnly))
         return resultat;
     const qint64 n = entree.size();
-    if (n <= 0 || n > std::numeric_limits<qint32>::max())
+    if (n <= 0 || n > kLongueurConteneurMax)
         return resultat;
 
-    z_stream z{};
-    resultat.code = deflateInit(&z, niveau);
+    Deflateur deflateur(niveau);
+    resultat.code = deflateur.code();
     if (resultat.code != Z_OK)
         return resultat;
-    struct Fin {
-        z_stream &z;
-        ~Fin() { deflateEnd(&z); }
-    } fin{z};
-
     QSaveFile sortie(destination);
     if (!sortie.open(QIODevice::WriteOnly) || sortie.write(EnteteLongueur(n)) != 4)
         return resultat;
+    const PuitsOctets ecrire = [&sortie](QByteArrayView piece) {
+        return sortie.write(piece.data(), piece.size()) == piece.size();
+    };
     QByteArray lu(kPieceEntree, Qt::Uninitialized);
-    QByteArray compresse(kPieceSortie, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
         const qint64 lus = entree.read(lu.data(), lu.size());
         if (lus < 0 || total + lus > n)
             return resultat;
         total += lus;
-        const bool dernier = lus == 0 || total == n;
-        z.next_in = reinterpret_cast<Bytef *>(lu.data());
-        z.avail_in = uInt(lus);
-        int r;
-        do {
-            z.next_out = reinterpret_cast<Bytef *>(compresse.data());
-            z.avail_out = uInt(compresse.size());
-            r = deflate(&z, dernier ? Z_FINISH : Z_NO_FLUSH);
-            if (r == Z_STREAM_ERROR)
-                return resultat;
-            const qint64 produit = compresse.size() - z.avail_out;
-            if (sortie.write(compresse.constData(), produit) != produit)
-                return resultat;
-        } while (dernier ? r != Z_STREAM_END : z.avail_out == 0);
-        if (dernier)
+        if (!deflateur.ajouter(QByteArrayView(lu.constData(), lus), ecrire))
+            return resultat;
+        if (lus == 0 || total == n)
             break;
     }
+    if (!deflateur.terminer(ecrire))
+        return resultat;
     // A file that shrank while it was packed would not match its length.
     resultat.ok = total == n && sortie.commit();
     return resultat;

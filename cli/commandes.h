@@ -28,6 +28,9 @@ bool OuvrirCatalogue(Catalogue &catalogue, const QString &chemin, Console &conso
 // Writes the catalogue to its file; the old file stays whole on failure, which is
 // reported as "Cartulane - Erreur Enregistrement". Returns false then.
 bool EnregistrerCatalogue(const Catalogue &catalogue, const QString &chemin, Console &console);
+// Reports that the catalogue could not be saved there, as EnregistrerCatalogue does;
+// returns the exit status 1.
+int EchecEnregistrement(const QString &chemin, Console &console);
 // Removes the option from the arguments; true when it was there.
 bool ExtraireOption(QStringList &args, const QString &option);
 // The first argument that looks like an option ("--x"), or an empty string.

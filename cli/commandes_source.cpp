@@ -1,5 +1,6 @@
 // The commands that change a catalogue: adding and removing a source.
 #include "catalogue/contexte.h"
+#include "catalogue/flux_catalogue.h"
 #include "catalogue/model.h"
 #include "cli/commandes.h"
 #include "cli/console.h"
@@ -74,7 +75,11 @@ int CommandeAjouter(const QStringList &arguments, Console &console) {
     options.DernierChemin = chemin;
     options.sousDossiers = !sansSousDossiers;
     options.locale = console.locale();
+    // The text is packed while the walk runs, fed at each of its yields.
+    FluxCatalogue flux(catalogue);
+    console.definirTacheCession([&flux] { flux.alimenter(); });
     const BilanAjout bilan = AjoutSource(catalogue, console.contexte(), options);
+    console.definirTacheCession({});
     // The console never cancels: only a failure stops the walk early. The file on disk
     // is then left as it was.
     if (bilan.resultat != ResultatAjout::Termine)
@@ -85,8 +90,16 @@ int CommandeAjouter(const QStringList &arguments, Console &console) {
     if (bilan.entreesOmises > 0)
         console.avertissement(QStringLiteral("Cartulane - Entrées omises"),
                               TexteEntreesOmises(bilan.entreesOmises));
-    if (!EnregistrerCatalogue(catalogue, fichier, console))
-        return 1;
+    if (!flux.cloturer()) {
+        // The stream could not follow the catalogue: the usual save writes it.
+        if (!EnregistrerCatalogue(catalogue, fichier, console))
+            return 1;
+    } else {
+        // The catalogue is no longer needed: free it while the packing ends.
+        catalogue = Catalogue();
+        if (flux.ecrire(fichier, console.contexte()) != FluxCatalogue::Fin::Ecrit)
+            return EchecEnregistrement(fichier, console);
+    }
     console.ligne(fin);
     return 0;
 }

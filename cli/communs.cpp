@@ -26,10 +26,14 @@ bool EnregistrerCatalogue(const Catalogue &catalogue, const QString &chemin, Con
     console.contexte().TraitementActif = true;
     if (EcrireCatalogue(catalogue, chemin, console.contexte()))
         return true;
-    console.echec(QStringLiteral("Cartulane - Erreur Enregistrement"),
-                  QStringLiteral("Impossible d'enregistrer ") + chemin +
-                      QStringLiteral("\nFichier en lecture seule ou absent."));
+    EchecEnregistrement(chemin, console);
     return false;
+}
+
+int EchecEnregistrement(const QString &chemin, Console &console) {
+    return console.echec(QStringLiteral("Cartulane - Erreur Enregistrement"),
+                         QStringLiteral("Impossible d'enregistrer ") + chemin +
+                             QStringLiteral("\nFichier en lecture seule ou absent."));
 }
 
 bool ExtraireOption(QStringList &args, const QString &option) {

@@ -49,6 +49,13 @@ public:
     }
 
     const QString &dernierStatut() const { return statut_; }
+    void definirTache(std::function<void()> tache) { tache_ = std::move(tache); }
+
+protected:
+    void traiterEvenements() override {
+        if (tache_)
+            tache_();
+    }
 
 private:
     void afficher(const QString &texte) {
@@ -63,6 +70,7 @@ private:
     QString statut_;
     qint64 minimum_ = 0;
     qint64 maximum_ = 0;
+    std::function<void()> tache_;
 };
 
 Console::Console() : contexte_(std::make_unique<ContexteConsole>()) {}
@@ -114,6 +122,10 @@ int Console::mauvaisUsage(const QString &message) {
 
 Contexte &Console::contexte() {
     return *contexte_;
+}
+
+void Console::definirTacheCession(std::function<void()> tache) {
+    contexte_->definirTache(std::move(tache));
 }
 
 QString Console::dernierStatut() const {

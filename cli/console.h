@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class Contexte;
@@ -43,6 +44,9 @@ public:
 
     // The context for the core's loops; it never cancels.
     Contexte &contexte();
+    // Work run at each yield of the core's loops, on their thread, while they change the
+    // catalogue; an empty function removes it.
+    void definirTacheCession(std::function<void()> tache);
     // The last status line the core reported ("Terminé ..." after a complete add).
     QString dernierStatut() const;
 

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "catalogue/encodeur_catalogue.h"
+
+#include <QByteArray>
+#include <QString>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+class Catalogue;
+class Contexte;
+
+// Packs the catalogue text while a walk adds to the catalogue, so that saving afterwards
+// costs little more than writing the file. It relies on what an add does: it only appends
+// folder nodes, then only appends records, so the text grows at its end but for the
+// "[Fichiers]" line, which waits for the first new record.
+//
+// The thread that changes the catalogue calls alimenter() now and then (at each yield of
+// the walk): the lines added since the last call are encoded there and a worker thread
+// deflates them. cloturer() and ecrire() then write exactly the file EcrireCatalogue would
+// write for the catalogue as it stands, or report that they could not. The stream is
+// dropped when it cannot stay that file: a character beyond Windows-1252 once Windows-1252
+// was chosen, a text that would read back as UTF-8, a node added after the records
+// started, nodes or records removed, counts that do not match at the end, a text too long
+// for the container. The caller then saves with EcrireCatalogue. abandonner(), or the
+// destructor, drops the stream (a cancel, a failed walk).
+class FluxCatalogue {
+public:
+    enum class Fin {
+        Ecrit,     // the catalogue file was replaced
+        Abandonne, // the stream was dropped; nothing was written
+        Echec      // the file could not be written; the old one is whole
+    };
+
+    // Starts with the header and the nodes of the catalogue as it stands.
+    explicit FluxCatalogue(const Catalogue &catalogue);
+    ~FluxCatalogue();
+    FluxCatalogue(const FluxCatalogue &) = delete;
+    FluxCatalogue &operator=(const FluxCatalogue &) = delete;
+
+    // Encodes what the catalogue gained since the last call and hands it to the worker;
+    // costs in proportion to that. Never waits for the worker.
+    void alimenter();
+    // False once the stream was dropped.
+    bool actif() const { return actif_; }
+    void abandonner();
+
+    // Takes the rest of the catalogue and checks that the stream matches it; the worker
+    // then ends the stream. True when it does: the catalogue is no longer read, and
+    // ecrire() gives the file. False when the stream was dropped.
+    bool cloturer();
+    // Once cloturer() said yes: waits for the worker and replaces the catalogue file
+    // atomically (4-byte length, then the stream), as EcrireCatalogue does; no work file
+    // is left. Reports "Compression de la liste" through the context while it waits.
+    Fin ecrire(const QString &fichierCourant, Contexte &contexte);
+
+private:
+    void envoyer(bool tout);
+    void travailler();
+    void arreter();
+
+    const Catalogue &catalogue_;
+    EncodeurCatalogue encodeur_{false};
+    bool actif_ = true;
+    qsizetype fichesInitiales_;
+    qsizetype noeudsEnvoyes_ = 0;
+    qsizetype fichesEnvoyees_ = 0;
+    bool sectionEnvoyee_ = false;
+    bool cloture_ = false;
+
+    // Shared with the worker.
+    std::mutex mutex_;
+    std::condition_variable condition_;
+    std::deque<QByteArray> file_;
+    bool fin_ = false;   // no more pieces will come: end the stream
+    bool arret_ = false; // drop everything
+    // The worker's result, read once it was joined.
+    QByteArray paquet_;
+    bool paquetOk_ = false;
+    std::thread fil_; // last: starts once everything above exists
+};

@@ -1,0 +1,368 @@
+#include "catalogue/catalogue_file.h"
+#include "catalogue/container.h"
+#include "catalogue/contexte.h"
+#include "catalogue/deflateur.h"
+#include "catalogue/flux_catalogue.h"
+#include "catalogue/model.h"
+#include "scan/walker.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+// Yields at every step (the most interleaving a walk can give) and feeds the stream there.
+class ContexteFlux : public Contexte {
+public:
+    explicit ContexteFlux(qint64 tranche = 0) {
+        TraitementActif = true;
+        definirDureeTranche(tranche);
+    }
+    std::function<void()> aChaqueCession;
+
+protected:
+    void traiterEvenements() override {
+        if (aChaqueCession)
+            aChaqueCession();
+    }
+};
+
+QByteArray Lire(const QString &chemin) {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Creer(const QString &chemin, const QByteArray &octets = "x") {
+    QVERIFY(QDir().mkpath(QFileInfo(chemin).path()));
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(octets), octets.size());
+}
+
+// A folder tree: nested folders, a hidden file, and the given names (a trailing "/" makes
+// a folder) in the folder "noms", listed after the rest.
+void Arbre(const QString &racine, const QStringList &noms) {
+    Creer(racine + "/lisezmoi.txt", QByteArray(1536, 'a'));
+    Creer(racine + "/.cache", "b");
+    for (int i = 0; i < 30; ++i)
+        Creer(racine + QStringLiteral("/Photos/%1/img%2.jpg").arg(i % 4).arg(i),
+              QByteArray(100 * i, 'c'));
+    QVERIFY(QDir().mkpath(racine + "/Vide"));
+    for (const QString &nom : noms) {
+        if (nom.endsWith('/'))
+            QVERIFY(QDir().mkpath(racine + "/noms/" + nom));
+        else
+            Creer(racine + "/noms/" + nom);
+    }
+}
+
+OptionsAjout Options(const QString &nom, const QString &chemin) {
+    OptionsAjout o;
+    o.NomSource = nom;
+    o.DernierChemin = chemin;
+    o.locale = QLocale(QLocale::French, QLocale::France);
+    return o;
+}
+
+// Adds the folder to the catalogue while a stream follows it, feeding it at each yield.
+// Returns the stream's verdict after the walk.
+bool AjouterEnFlux(Catalogue &catalogue, FluxCatalogue &flux, const QString &nom,
+                   const QString &chemin, qint64 tranche = 0) {
+    ContexteFlux contexte(tranche);
+    contexte.aChaqueCession = [&flux] { flux.alimenter(); };
+    const BilanAjout bilan = AjoutSource(catalogue, contexte, Options(nom, chemin));
+    contexte.aChaqueCession = nullptr;
+    if (bilan.resultat != ResultatAjout::Termine)
+        return false;
+    return flux.cloturer();
+}
+
+QByteArray EcritureNormale(const Catalogue &catalogue, const QString &chemin) {
+    ContexteFlux contexte;
+    return EcrireCatalogue(catalogue, chemin, contexte) ? Lire(chemin) : QByteArray();
+}
+
+// A catalogue-like text with long shared prefixes, as deflate meets them.
+QByteArray TexteExemple() {
+    QByteArray texte = "Cartulane 1.1\r\n";
+    for (int i = 0; i < 6000; ++i)
+        texte += "Bench : /tmp/arbre/share/doc/paquet" + QByteArray::number(i / 7) + "/fichier" +
+                 QByteArray::number(i) + ".txt*" + QByteArray::number(i * 37 % 1000) +
+                 ",25*20/06/2002 16:33:17\r\n";
+    return texte;
+}
+
+QStringList Contenu(const QString &dossier) {
+    return QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestFlux : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qputenv("TZ", "Europe/Paris"); }
+
+    // Whatever the cut of the input, the pieces give compress2's bytes.
+    void deflateSansEgardAuDecoupage_data() {
+        QTest::addColumn<qsizetype>("piece");
+        QTest::newRow("1 octet") << qsizetype(1);
+        QTest::newRow("7 octets") << qsizetype(7);
+        QTest::newRow("4 Kio") << qsizetype(4096);
+        QTest::newRow("64 Kio + 1") << qsizetype(65537);
+        QTest::newRow("d'un bloc") << qsizetype(1 << 30);
+    }
+    void deflateSansEgardAuDecoupage() {
+        QFETCH(qsizetype, piece);
+        const QByteArray texte = TexteExemple();
+        QByteArray attendu = texte;
+        QCOMPARE(CompresserOctets(attendu, 9), Z_OK);
+
+        Deflateur deflateur(kNiveauCatalogue);
+        QCOMPARE(deflateur.code(), Z_OK);
+        QByteArray obtenu;
+        const PuitsOctets puits = [&obtenu](QByteArrayView octets) {
+            obtenu.append(octets);
+            return true;
+        };
+        for (qsizetype i = 0; i < texte.size(); i += piece)
+            QVERIFY(deflateur.ajouter(
+                QByteArrayView(texte).sliced(i, std::min(piece, texte.size() - i)), puits));
+        QVERIFY(deflateur.terminer(puits));
+        QCOMPARE(obtenu, attendu);
+    }
+
+    void deflateurRefuse() {
+        QCOMPARE(Deflateur(42).code(), Z_STREAM_ERROR);
+        Deflateur deflateur(kNiveauCatalogue);
+        const QByteArray texte = TexteExemple();
+        QVERIFY(!deflateur.ajouter(texte, [](QByteArrayView) { return false; }));
+        QVERIFY(deflateur.code() != Z_OK);
+        QVERIFY(!deflateur.terminer([](QByteArrayView) { return true; }));
+    }
+
+    // The streamed file equals EcrireCatalogue's, byte for byte, over a real walk.
+    void fluxEgalEcriture_data() {
+        QTest::addColumn<QStringList>("avant"); // names of a source already there, if any
+        QTest::addColumn<QStringList>("noms");
+        QTest::addColumn<qint64>("tranche");
+        const QStringList aucun;
+        QTest::newRow("ascii") << aucun << QStringList{"a.txt", "b/"} << qint64(0);
+        QTest::newRow("windows-1252")
+            << aucun << QStringList{"Été/", "€uro.txt", "œuvre ÿ.txt"} << qint64(0);
+        // A folder: its line comes before every record.
+        QTest::newRow("utf-8 dès le premier accent")
+            << aucun << QStringList{"Főtanúsítvány/", "été.txt", "Ã©.txt"} << qint64(0);
+        QTest::newRow("catalogue existant")
+            << QStringList{"Déjà là/", "ça.txt"} << QStringList{"Été/", "où.txt"} << qint64(0);
+        QTest::newRow("tout à la fin")
+            << QStringList{"Déjà là/", "ça.txt"} << QStringList{"Été/", "où.txt"} << qint64(60000);
+        QTest::newRow("catalogue existant en utf-8")
+            << QStringList{"ŝ/"} << QStringList{"Été/", "ça.txt"} << qint64(0);
+    }
+    void fluxEgalEcriture() {
+        QFETCH(QStringList, avant);
+        QFETCH(QStringList, noms);
+        QFETCH(qint64, tranche);
+        QTemporaryDir d;
+        QVERIFY(d.isValid());
+        Arbre(d.filePath("arbre"), noms);
+        Catalogue catalogue;
+        if (!avant.isEmpty()) {
+            Arbre(d.filePath("avant"), avant);
+            ContexteFlux contexte;
+            QCOMPARE(
+                AjoutSource(catalogue, contexte, Options("Avant", d.filePath("avant"))).resultat,
+                ResultatAjout::Termine);
+        }
+        const qsizetype fichesAvant = catalogue.nombreFiches();
+
+        FluxCatalogue flux(catalogue);
+        QVERIFY(AjouterEnFlux(catalogue, flux, "Source", d.filePath("arbre"), tranche));
+        QVERIFY(catalogue.nombreFiches() > fichesAvant + 30);
+        ContexteFlux contexte;
+        const QString enFlux = d.filePath("flux.ctn");
+        QCOMPARE(flux.ecrire(enFlux, contexte), FluxCatalogue::Fin::Ecrit);
+        const QByteArray attendu = EcritureNormale(catalogue, d.filePath("normal.ctn"));
+        QVERIFY(!attendu.isEmpty());
+        QCOMPARE(Lire(enFlux), attendu);
+        QCOMPARE(Contenu(d.path()), (QStringList{"flux.ctn", "normal.ctn"}));
+    }
+
+    // The text cannot stay as EcrireCatalogue would write it: the stream is dropped and
+    // nothing is written.
+    void abandonApresMarche_data() {
+        QTest::addColumn<QStringList>("noms");
+        // "Été" chooses Windows-1252 first; "ő" then does not fit.
+        QTest::newRow("hors de Windows-1252") << QStringList{"Été/", "ő.txt"};
+        // The Windows-1252 bytes of "Ã©" read back as UTF-8.
+        QTest::newRow("relu en UTF-8") << QStringList{"Ã©.txt"};
+    }
+    void abandonApresMarche() {
+        QFETCH(QStringList, noms);
+        QTemporaryDir d;
+        QVERIFY(d.isValid());
+        Arbre(d.filePath("arbre"), noms);
+        Catalogue catalogue;
+        FluxCatalogue flux(catalogue);
+        QVERIFY(!AjouterEnFlux(catalogue, flux, "Source", d.filePath("arbre")));
+        QVERIFY(!flux.actif());
+        ContexteFlux contexte;
+        QCOMPARE(flux.ecrire(d.filePath("flux.ctn"), contexte), FluxCatalogue::Fin::Abandonne);
+        QVERIFY(Contenu(d.path()).isEmpty());
+        // The usual save writes it in UTF-8.
+        const QByteArray octets = EcritureNormale(catalogue, d.filePath("normal.ctn"));
+        QVERIFY(!octets.isEmpty());
+        Catalogue relu;
+        QCOMPARE(LireCatalogue(relu, d.filePath("normal.ctn"), contexte), ResultatLecture::Ok);
+        QCOMPARE(relu.List2(), catalogue.List2());
+    }
+
+    // Changes an add never makes, made by hand between feeds.
+    void abandonSurChangement_data() {
+        QTest::addColumn<int>("cas");
+        QTest::addColumn<bool>("garde");
+        QTest::newRow("dossier après les fiches") << 0 << false;
+        QTest::newRow("dossier avant le premier envoi des fiches") << 1 << true;
+        QTest::newRow("fiche existante retirée") << 2 << false;
+        QTest::newRow("dossier retiré") << 3 << false;
+        QTest::newRow("fiche envoyée retirée") << 4 << false;
+        QTest::newRow("annulation") << 5 << false;
+    }
+    void abandonSurChangement() {
+        QFETCH(int, cas);
+        QFETCH(bool, garde);
+        Catalogue c;
+        QVERIFY(c.ajouterRacine("S : /r", "S"));
+        QVERIFY(c.ajouterEnfant("S : /r", "S : /r/a", "a"));
+        c.ajouterFiche("S : /r/a/un*1*d");
+        c.ajouterFiche("S : /r/a/deux*2*d");
+        FluxCatalogue flux(c);
+        QVERIFY(c.ajouterEnfant("S : /r", "S : /r/b", "b"));
+        flux.alimenter();
+        switch (cas) {
+        case 0:
+            c.ajouterFiche("S : /r/b/trois*3*d");
+            flux.alimenter();
+            QVERIFY(c.ajouterEnfant("S : /r", "S : /r/c", "c"));
+            break;
+        case 1:
+            c.ajouterFiche("S : /r/b/trois*3*d");
+            QVERIFY(c.ajouterEnfant("S : /r", "S : /r/c", "c"));
+            break;
+        case 2:
+            c.supprimerFiche(0);
+            break;
+        case 3:
+            c.supprimerNoeud(c.indexNoeud("S : /r/b"));
+            break;
+        case 4:
+            c.ajouterFiche("S : /r/b/trois*3*d");
+            flux.alimenter();
+            c.supprimerFiche(2);
+            break;
+        case 5:
+            flux.abandonner();
+            break;
+        }
+        flux.alimenter();
+        QCOMPARE(flux.cloturer(), garde);
+        QTemporaryDir d;
+        QVERIFY(d.isValid());
+        ContexteFlux contexte;
+        const FluxCatalogue::Fin fin = flux.ecrire(d.filePath("flux.ctn"), contexte);
+        if (garde) {
+            QCOMPARE(fin, FluxCatalogue::Fin::Ecrit);
+            QCOMPARE(Lire(d.filePath("flux.ctn")), EcritureNormale(c, d.filePath("normal.ctn")));
+        } else {
+            QCOMPARE(fin, FluxCatalogue::Fin::Abandonne);
+            QVERIFY(Contenu(d.path()).isEmpty());
+        }
+    }
+
+    // A stream dropped while the worker still has pieces, or never finished, ends cleanly.
+    void abandonEnCours() {
+        Catalogue c;
+        QVERIFY(c.ajouterRacine("S : /r", "S"));
+        {
+            FluxCatalogue flux(c);
+            for (int i = 0; i < 20000; ++i) {
+                c.ajouterFiche(QStringLiteral("S : /r/f%1*1*d").arg(i));
+                if (i % 500 == 0)
+                    flux.alimenter();
+            }
+        }
+        FluxCatalogue flux(c);
+        flux.alimenter();
+        flux.abandonner();
+        QVERIFY(!flux.cloturer());
+    }
+
+    // The file is replaced only whole; a stale work file goes, as with the usual save.
+    void ecriture() {
+        QTemporaryDir d;
+        QVERIFY(d.isValid());
+        Catalogue c;
+        QVERIFY(c.ajouterRacine("S : /r", "S"));
+        c.ajouterFiche("S : /r/un*1*d");
+        ContexteFlux contexte;
+        {
+            FluxCatalogue flux(c);
+            QVERIFY(flux.cloturer());
+            QCOMPARE(flux.ecrire(d.filePath("absent/flux.ctn"), contexte),
+                     FluxCatalogue::Fin::Echec);
+            QVERIFY(!QFileInfo::exists(d.filePath("absent")));
+        }
+        Creer(d.filePath("flux.ctn"), "ancien");
+        Creer(d.filePath("flux.ctntmp"), "reste");
+        FluxCatalogue flux(c);
+        QVERIFY(flux.cloturer());
+        QCOMPARE(flux.ecrire(d.filePath("flux.ctn"), contexte), FluxCatalogue::Fin::Ecrit);
+        QCOMPARE(Contenu(d.path()), QStringList{"flux.ctn"});
+        QCOMPARE(Lire(d.filePath("flux.ctn")), EcritureNormale(c, d.filePath("normal.ctn")));
+    }
+
+    // The command-line add, streamed or not, writes what EcrireCatalogue writes for the
+    // catalogue the file holds, and leaves nothing beside it.
+    void ligneDeCommande() {
+        QTemporaryDir d;
+        QVERIFY(d.isValid());
+        Arbre(d.filePath("un"), {"Été/", "ça.txt"});
+        Arbre(d.filePath("deux"), {"ő.txt"});
+        Arbre(d.filePath("trois"), {"Ã©.txt"});
+        QVERIFY(QDir().mkpath(d.filePath("cat")));
+        const QString ctn = d.filePath("cat/liste.ctn");
+        const QStringList sources{"un", "deux", "trois"};
+        qsizetype fiches = 0;
+        for (const QString &source : sources) {
+            QProcess p;
+            p.start(QStringLiteral(CARTULANE_CLI), {"ajouter", ctn, source, d.filePath(source)});
+            QVERIFY(p.waitForFinished(60000));
+            QCOMPARE(p.exitCode(), 0);
+            QVERIFY(p.readAllStandardError().isEmpty());
+            QCOMPARE(Contenu(d.filePath("cat")), QStringList{"liste.ctn"});
+            Catalogue relu;
+            ContexteFlux contexte;
+            QCOMPARE(LireCatalogue(relu, ctn, contexte), ResultatLecture::Ok);
+            QVERIFY(relu.nombreFiches() > fiches);
+            fiches = relu.nombreFiches();
+            QCOMPARE(relu.racines().size(), sources.indexOf(source) + 1);
+            QCOMPARE(Lire(ctn), EcritureNormale(relu, d.filePath("normal.ctn")));
+        }
+
+        QProcess p;
+        p.start(QStringLiteral(CARTULANE_CLI),
+                {"ajouter", d.filePath("absent/liste.ctn"), "un", d.filePath("un")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+                 "Cartulane - Erreur Enregistrement: Impossible d'enregistrer " +
+                     d.filePath("absent/liste.ctn") + "\nFichier en lecture seule ou absent.\n");
+        QVERIFY(!QFileInfo::exists(d.filePath("absent")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFlux)
+#include "tst_flux.moc"
