@@ -84,6 +84,10 @@ QByteArray JoindreBrut(const QByteArray &dossier, const char *nom) {
     return chemin;
 }
 
+// Length of a file that the listing met by its entry type alone: it is read when the
+// file walk reaches its folder.
+constexpr qint64 kTailleALire = -1;
+
 // The regular files that a folder's listing met, kept for the file walk so that each
 // folder is listed once: names one after the other, each ended by '\0', and their
 // lengths and modification times in the same order.
@@ -155,8 +159,18 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
     while (const dirent *entree = rep.suivante()) {
         const char *nom = entree->d_name;
         const unsigned char type = entree->d_type;
-        if (!PointOuPointPoint(nom) &&
-            (type == DT_REG || type == DT_UNKNOWN || (type == DT_DIR && sousDossiers))) {
+        if (type == DT_REG && !PointOuPointPoint(nom)) {
+            // Regular by its entry: its length and time are read by the file walk, which
+            // lets the folder walk end sooner.
+            if (NomInterdit(nom)) {
+                ++m.omises;
+            } else {
+                vus.noms.append(nom, qsizetype(std::strlen(nom)) + 1);
+                vus.tailles.append(kTailleALire);
+                vus.dates.append(0);
+            }
+        } else if (!PointOuPointPoint(nom) &&
+                   (type == DT_UNKNOWN || (type == DT_DIR && sousDossiers))) {
             struct stat st;
             if (::fstatat(rep.fd(), nom, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno != ENOENT)
@@ -195,6 +209,42 @@ Suite LireDossiers(Marche &m, qsizetype i) {
     return Lister(m, i, true);
 }
 
+// Reads the length and time of the files that the listing met by their entry type. A
+// file that vanished since, or is no longer a regular file, is left out (a vanished one
+// counted); a folder whose files cannot be examined gives no files, as when it cannot be
+// listed; any other failure ends the add.
+Suite LireTailles(Marche &m, const QByteArray &dossier, FichiersVus &vus) {
+    if (!vus.tailles.contains(kTailleALire))
+        return Suite::Continuer;
+    const int fd = ::open(dossier.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int erreur = errno;
+        vus = FichiersVus();
+        return Illisible(erreur) ? Suite::Continuer : Suite::Erreur;
+    }
+    const char *nom = vus.noms.constData();
+    Suite suite = Suite::Continuer;
+    for (qsizetype k = 0; k < vus.tailles.size(); ++k) {
+        if (vus.tailles.at(k) == kTailleALire) {
+            struct stat st;
+            if (::fstatat(fd, nom, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT) {
+                    suite = Illisible(errno) ? Suite::Continuer : Suite::Erreur;
+                    vus = FichiersVus();
+                    break;
+                }
+                ++m.omises;
+            } else if (S_ISREG(st.st_mode)) {
+                vus.tailles[k] = st.st_size;
+                vus.dates[k] = st.st_mtim.tv_sec;
+            }
+        }
+        nom += std::strlen(nom) + 1;
+    }
+    ::close(fd);
+    return suite;
+}
+
 // Appends the record of every regular file of queue entry i whose name matches the
 // pattern, from the folder walk's listing, or from a listing of its own when the folders
 // were not walked.
@@ -204,13 +254,16 @@ Suite LireFichiers(Marche &m, qsizetype i, const char *motif) {
         if (suite != Suite::Continuer)
             return suite;
     }
-    const FichiersVus vus = std::move(m.dossiers[i].fichiers);
+    FichiersVus vus = std::move(m.dossiers[i].fichiers);
     m.dossiers[i].fichiers = FichiersVus();
+    const Suite lus = LireTailles(m, m.dossiers.at(i).brut, vus);
+    if (lus != Suite::Continuer)
+        return lus;
     const QString prefixe = m.prefixeCle + JoindreChemin(m.catalogue.List1.at(i), QString());
     const char *nom = vus.noms.constData();
     for (qsizetype k = 0; k < vus.tailles.size(); ++k) {
         const qsizetype longueur = qsizetype(std::strlen(nom));
-        if (::fnmatch(motif, nom, 0) == 0)
+        if (vus.tailles.at(k) != kTailleALire && ::fnmatch(motif, nom, 0) == 0)
             m.catalogue.ajouterFiche(prefixe % QString::fromUtf8(nom, longueur) % QLatin1Char('*') %
                                      m.formats.taille(vus.tailles.at(k)) % QLatin1Char('*') %
                                      m.formats.date(vus.dates.at(k)));
