@@ -1,12 +1,13 @@
 // The 1.0 to 1.1 conversion of a catalogue file.
 #include "catalogue/conversion.h"
+#include "catalogue/textes.h"
 #include "cli/commandes.h"
 #include "cli/console.h"
 
 int CommandeConvertir(const QStringList &args, Console &console) {
     if (!OptionInconnue(args).isEmpty())
         return console.mauvaisUsage(QStringLiteral("Option inconnue : ") + OptionInconnue(args));
-    const QString source = args.size() == 1 ? args.at(0).trimmed() : QString();
+    const QString source = args.size() == 1 ? SansEspaces(args.at(0)).toString() : QString();
     if (source.isEmpty())
         return console.mauvaisUsage(QStringLiteral("convertir attend un fichier."));
     QString nouveau;

@@ -2,6 +2,7 @@
 #include "catalogue/contexte.h"
 #include "catalogue/flux_catalogue.h"
 #include "catalogue/model.h"
+#include "catalogue/textes.h"
 #include "cli/commandes.h"
 #include "cli/console.h"
 #include "scan/lecteurs.h"
@@ -61,8 +62,8 @@ int CommandeAjouter(const QStringList &arguments, Console &console) {
         return console.mauvaisUsage(
             QStringLiteral("ajouter attend un catalogue, un nom de source et un dossier."));
     const QString fichier = args.at(0);
-    const QString nom = args.at(1).trimmed();
-    const QString chemin = CheminAAjouter(args.at(2).trimmed());
+    const QString nom = SansEspaces(args.at(1)).toString();
+    const QString chemin = CheminAAjouter(SansEspaces(args.at(2)).toString());
 
     Catalogue catalogue;
     if (QFileInfo::exists(fichier) && !OuvrirCatalogue(catalogue, fichier, console))
@@ -111,7 +112,7 @@ int CommandeSupprimer(const QStringList &args, Console &console) {
         return console.mauvaisUsage(
             QStringLiteral("supprimer attend un catalogue et un nom de source."));
     const QString fichier = args.at(0);
-    const QString nom = args.at(1).trimmed();
+    const QString nom = SansEspaces(args.at(1)).toString();
 
     Catalogue catalogue;
     if (!OuvrirCatalogue(catalogue, fichier, console))

@@ -193,6 +193,27 @@ private slots:
         QCOMPARE(d.texte().count(QLatin1Char('\n')), 8);
     }
 
+    // As in the add dialog, only spaces are cut from the name and the path: a tab belongs
+    // to them, so "dossier\t" is walked, not its neighbour "dossier".
+    void seulsLesEspacesRetires() {
+        QTemporaryDir d;
+        QVERIFY(QDir().mkpath(d.filePath("dossier")));
+        QVERIFY(QDir().mkpath(d.filePath("dossier\t")));
+        const QString ctn = d.filePath("blancs.ctn");
+        const Sortie a =
+            Lancer({"ajouter", ctn, " Cartulane\t ", "  " + d.filePath("dossier\t") + " "});
+        QCOMPARE(a.code, 0);
+        QCOMPARE(Lancer({"dossiers", ctn}).texte(),
+                 "Cartulane\t : " + d.filePath("dossier\t") + "\n");
+        QCOMPARE(Lancer({"supprimer", ctn, "Cartulane"}).code, 1);
+        QCOMPARE(Lancer({"supprimer", ctn, " Cartulane\t"}).code, 0);
+
+        Ecrire(d.filePath("cd\t.ctn"), "Cartulane 1.0\r\nV : /v*V*[Racine]\r\n[Fichiers]\r\n");
+        const Sortie c = Lancer({"convertir", " " + d.filePath("cd\t.ctn") + " "});
+        QCOMPARE(c.code, 0);
+        QVERIFY(QFile::exists(d.filePath("cd\t 1.ctn")));
+    }
+
     void supprimer() {
         const QString ctn = dir_.filePath("suppr.ctn");
         QCOMPARE(Lancer({"ajouter", ctn, "CD1", source_}).code, 0);
