@@ -204,6 +204,8 @@ void frmMain::definirVue(Vue vue) {
     } else {
         if (vue == Vue::GrandesIcones) {
             vueIcones_->setViewMode(QListView::IconMode);
+            // Once set by another view, the flow is no longer reset by the view mode.
+            vueIcones_->setFlow(QListView::LeftToRight);
             vueIcones_->setIconSize(QSize(32, 32));
             vueIcones_->setWordWrap(true);
             const EchelleTwips e = echelle();

@@ -79,7 +79,8 @@ bool frmMain::sourisSeparateur(QEvent *event) {
         break;
     default:
         lblInfos->setText(Survol::Separateur());
-        if (DeplacementSeparateur) {
+        // Disabled with Frame1 in the busy state, the splitter stays where it is.
+        if (DeplacementSeparateur && Frame2->isEnabled()) {
             const int x = echelle().twipsX(qRound(souris->position().x()));
             general_.PositionSeparateur = DeplacerSeparateur(geometrie_, x);
             appliquerGeometrie();
@@ -95,6 +96,9 @@ bool frmMain::sourisListe(QObject *objet, QEvent *event) {
     if (!liste)
         return QMainWindow::eventFilter(objet, event);
     auto *w = static_cast<QWidget *>(objet);
+    // Disabled with Frame1 in the busy state, the list ignores the mouse.
+    if (!w->isEnabled())
+        return false;
     switch (event->type()) {
     case QEvent::MouseButtonRelease: {
         const auto *souris = static_cast<QMouseEvent *>(event);

@@ -371,6 +371,36 @@ private slots:
         QVERIFY(controle<QWidget>("Toolbar1")->isEnabled());
     }
 
+    void occupeLaListeEtLeSeparateurSontInertes() {
+        cliquerNoeud("CD1 : /media/cd1/Photos");
+        cliquerFichier(0);
+        general_->DebutTraitement();
+        // Disabled with Frame1: no properties, no pop-up, no move of the splitter.
+        QCOMPARE(FenetreModale([&] {
+                     QTest::mouseDClick(details()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+                 }),
+                 QString());
+        QTest::mouseClick(details()->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+        QVERIFY(!controle<QMenu>("mnuVue")->isVisible());
+        auto *separateur = controle<QWidget>("Frame2");
+        const int gauche = w().geometrieTwips().Frame2.gauche;
+        const int position = general_->PositionSeparateur;
+        QTest::mousePress(separateur, Qt::LeftButton, {}, QPoint(1, 5));
+        QMouseEvent deplacement(QEvent::MouseMove, QPointF(60, 5),
+                                separateur->mapToGlobal(QPointF(60, 5)), Qt::NoButton,
+                                Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(separateur, &deplacement);
+        QTest::mouseRelease(separateur, Qt::LeftButton, {}, QPoint(60, 5));
+        QCOMPARE(w().geometrieTwips().Frame2.gauche, gauche);
+        QCOMPARE(general_->PositionSeparateur, position);
+        // Enabled again, the list answers.
+        general_->FinTraitement();
+        QCOMPARE(FenetreModale([&] {
+                     QTest::mouseDClick(details()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+                 }),
+                 QString("frmInfosFichier"));
+    }
+
     void rapportsDesOperations() {
         emit general_->statutChange("Lecture en cours...");
         QCOMPARE(infos()->text(), QString("Lecture en cours..."));
@@ -915,6 +945,11 @@ private slots:
         QTest::mouseClick(icones()->viewport(), Qt::LeftButton, {},
                           icones()->visualRect(icones()->model()->index(1, 0)).center());
         QCOMPARE(general_->FichierSelectionne.nom, QString("a.txt"));
+        // Each view looks the same whatever view came before it.
+        action("mnuGrandIcon")->trigger();
+        QCOMPARE(icones()->viewMode(), QListView::IconMode);
+        QCOMPARE(icones()->flow(), QListView::LeftToRight);
+        QVERIFY(icones()->isWrapping());
         action("mnuDetail")->trigger();
         QCOMPARE(pile->currentWidget(), details());
     }
