@@ -2,6 +2,7 @@
 #include "catalogue/container.h"
 #include "catalogue/contexte.h"
 #include "catalogue/model.h"
+#include "support/Fichiers.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -43,11 +44,6 @@ protected:
     }
 };
 
-QByteArray Lire(const QString &chemin) {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void EcrireConteneur(const QString &chemin, const QByteArray &texte) {
     QByteArray flux = texte;
     QCOMPARE(CompresserOctets(flux, 9), 0);
@@ -60,7 +56,7 @@ void EcrireConteneur(const QString &chemin, const QByteArray &texte) {
 
 // The unpacked text of a catalogue file.
 QByteArray Texte(const QString &chemin) {
-    QByteArray octets = Lire(chemin);
+    QByteArray octets = LireFichier(chemin);
     const qint32 l = qFromLittleEndian<qint32>(octets.constData());
     octets.remove(0, 4);
     return DecompresserOctets(octets, l) == 0 ? octets : QByteArray();
@@ -171,9 +167,9 @@ private slots:
         QCOMPARE(lecture.resumes, QStringList{ResumeCatalogue(c)});
         QVERIFY(!QFile::exists(chemin("ar.ctntmp")));
         // Opening does not change the file; saving it again gives the same bytes.
-        const QByteArray fichier = Lire(chemin("ar.ctn"));
+        const QByteArray fichier = LireFichier(chemin("ar.ctn"));
         QVERIFY(EcrireCatalogue(lu, chemin("ar.ctn"), ecriture));
-        QCOMPARE(Lire(chemin("ar.ctn")), fichier);
+        QCOMPARE(LireFichier(chemin("ar.ctn")), fichier);
     }
 
     void sourceNommeeCartulane() {
@@ -453,11 +449,11 @@ private slots:
         Catalogue c = Exemple();
         ContexteTest ctx;
         QVERIFY(EcrireCatalogue(c, chemin("garde.ctn"), ctx));
-        const QByteArray ancien = Lire(chemin("garde.ctn"));
+        const QByteArray ancien = LireFichier(chemin("garde.ctn"));
         c.ajouterFiche("Disque1 : D:\\nouveau.txt*1,00*01/01/2001");
         QVERIFY(QDir(dossier_.path()).mkdir("garde.ctntmp"));
         QVERIFY(!EcrireCatalogue(c, chemin("garde.ctn"), ctx));
-        QCOMPARE(Lire(chemin("garde.ctn")), ancien);
+        QCOMPARE(LireFichier(chemin("garde.ctn")), ancien);
         QVERIFY(QDir(dossier_.path()).rmdir("garde.ctntmp"));
 
         QVERIFY(!EcrireCatalogue(c, chemin("pas/de/dossier.ctn"), ctx));

@@ -1,4 +1,5 @@
 #include "catalogue/container.h"
+#include "support/Fichiers.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -41,12 +42,6 @@ QByteArray Contenu(const QString &chemin) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void Ecrire(const QString &chemin, const QByteArray &octets) {
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(octets), octets.size());
-}
-
 // Sets a file's modification time to a local date and time.
 void Dater(const QString &chemin, const QDateTime &quand) {
     const timespec t[2] = {{quand.toSecsSinceEpoch(), 0}, {quand.toSecsSinceEpoch(), 0}};
@@ -65,9 +60,9 @@ private slots:
         QVERIFY(dir_.isValid());
         source_ = dir_.filePath("cd");
         QVERIFY(QDir().mkpath(source_ + "/Photos"));
-        Ecrire(source_ + "/lisezmoi.txt", QByteArray(1536, 'x'));
-        Ecrire(source_ + "/Photos/img01.jpg", QByteArray(128, 'y'));
-        Ecrire(source_ + "/Photos/nom*étoile.jpg", "z");
+        EcrireFichier(source_ + "/lisezmoi.txt", QByteArray(1536, 'x'));
+        EcrireFichier(source_ + "/Photos/img01.jpg", QByteArray(128, 'y'));
+        EcrireFichier(source_ + "/Photos/nom*étoile.jpg", "z");
         Dater(source_ + "/lisezmoi.txt", kDate);
         Dater(source_ + "/Photos/img01.jpg",
               QDateTime(QDate(2002, 1, 2), QTime(0, 0), Qt::LocalTime));
@@ -208,7 +203,8 @@ private slots:
         QCOMPARE(Lancer({"supprimer", ctn, "Cartulane"}).code, 1);
         QCOMPARE(Lancer({"supprimer", ctn, " Cartulane\t"}).code, 0);
 
-        Ecrire(d.filePath("cd\t.ctn"), "Cartulane 1.0\r\nV : /v*V*[Racine]\r\n[Fichiers]\r\n");
+        EcrireFichier(d.filePath("cd\t.ctn"),
+                      "Cartulane 1.0\r\nV : /v*V*[Racine]\r\n[Fichiers]\r\n");
         const Sortie c = Lancer({"convertir", " " + d.filePath("cd\t.ctn") + " "});
         QCOMPARE(c.code, 0);
         QVERIFY(QFile::exists(d.filePath("cd\t 1.ctn")));
@@ -286,12 +282,13 @@ private slots:
         if (contenu == "tronque") {
             QCOMPARE(Lancer({"ajouter", ctn, "S", source_}).code, 0);
             const QByteArray entier = Contenu(ctn);
-            Ecrire(ctn, entier.left(entier.size() / 2));
+            EcrireFichier(ctn, entier.left(entier.size() / 2));
         } else if (contenu == "emballe") {
-            Ecrire(d.filePath("liste.txt"), "Liste 1.1\r\nS : /x*S*[Racine]\r\n[Fichiers]\r\n");
+            EcrireFichier(d.filePath("liste.txt"),
+                          "Liste 1.1\r\nS : /x*S*[Racine]\r\n[Fichiers]\r\n");
             QVERIFY(CompresserFichier(d.filePath("liste.txt"), ctn, 9).ok);
         } else if (!contenu.isEmpty()) {
-            Ecrire(ctn, contenu);
+            EcrireFichier(ctn, contenu);
         }
         const QByteArray avant = Contenu(ctn);
         // A missing catalogue is a new one for "ajouter" only.
@@ -342,7 +339,7 @@ private slots:
         QTemporaryDir d;
         const QByteArray texte = "Cartulane 1.0\r\nV : /v*V*[Racine]\r\n[Fichiers]\r\n"
                                  "V : /v/a.txt*1,00*01/02/2002 10:00:00\r\n";
-        Ecrire(d.filePath("cd.ctn"), texte);
+        EcrireFichier(d.filePath("cd.ctn"), texte);
         const Sortie s = Lancer({"convertir", d.filePath("cd.ctn")});
         QCOMPARE(s.code, 0);
         QCOMPARE(s.texte(), "Conversion de " + d.filePath("cd.ctn") + " en\n" +

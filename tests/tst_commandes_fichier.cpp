@@ -3,6 +3,7 @@
 #include "mainwindow/General.h"
 #include "mainwindow/Parametres.h"
 #include "support/DialoguesTest.h"
+#include "support/Fichiers.h"
 
 #include <QtTest>
 #include <unistd.h>
@@ -17,17 +18,6 @@ const QString TitreErreurOuverture = QStringLiteral("Cartulane - Erreur d'ouvert
 const QString TitreFormat = QStringLiteral("Cartulane - Format non reconnu");
 const QString TexteFormat =
     QStringLiteral("Fichier endommagé ou mauvaise version\nImpossible de lire ce fichier.");
-
-QByteArray Lire(const QString &chemin) {
-    QFile fichier(chemin);
-    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : Absent;
-}
-
-void Ecrire(const QString &chemin, const QByteArray &octets) {
-    QFile fichier(chemin);
-    QVERIFY(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(fichier.write(octets), octets.size());
-}
 
 // A catalogue file made by hand: the length, then the text packed by zlib.
 QByteArray Conteneur(const QByteArray &texte) {
@@ -232,7 +222,7 @@ private slots:
         p.remplir();
         p.general.FichierCourant = "/a.ctn";
         const QByteArray recents("\"/a.ctn\",,,,\r\n");
-        Ecrire(CheminRecPathOpt(dossier.path()), recents);
+        EcrireFichier(CheminRecPathOpt(dossier.path()), recents);
         p.commandes.LireFichiersRecents();
         QSignalSpy titres(&p.commandes, &CommandesFichier::titreChange);
         QSignalSpy occupe(&p.general, &General::etatOccupeChange);
@@ -249,7 +239,7 @@ private slots:
         QVERIFY(titres.isEmpty());
         QVERIFY(occupe.isEmpty());
         QVERIFY(remplace.isEmpty());
-        QCOMPARE(Lire(CheminRecPathOpt(dossier.path())), recents);
+        QCOMPARE(LireFichier(CheminRecPathOpt(dossier.path()), Absent), recents);
     }
 
     void ouvrirQuestion_data() {
@@ -313,7 +303,7 @@ private slots:
         p.remplir();
         const QString chemin = dossier.filePath("essai.ctn");
         if (contenu != Absent)
-            Ecrire(chemin, contenu);
+            EcrireFichier(chemin, contenu);
         QSignalSpy titres(&p.commandes, &CommandesFichier::titreChange);
         QList<bool> occupe;
         connect(&p.general, &General::etatOccupeChange, this,
@@ -340,7 +330,7 @@ private slots:
         QVERIFY(titres.isEmpty());
         QCOMPARE(p.general.FichierCourant, chemin);
         QCOMPARE(p.general.FichiersRecents[0], chemin);
-        QCOMPARE(Lire(chemin), contenu);
+        QCOMPARE(LireFichier(chemin, Absent), contenu);
         QVERIFY(!p.general.OuvertureDirecte);
     }
 
@@ -459,7 +449,7 @@ private slots:
         QVERIFY(QDir().mkpath(dossier));
         const QString chemin = dossier + "/cd.ctn";
         const QByteArray ancien = Conteneur(TexteCatalogue(2, 3));
-        Ecrire(chemin, ancien);
+        EcrireFichier(chemin, ancien);
         QVERIFY(QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::ReadOther |
                                                   QFileDevice::ReadGroup));
         QVERIFY(QFile::setPermissions(dossier, LectureSeule));
@@ -491,7 +481,7 @@ private slots:
         QVERIFY(!p.general.ListeEnregistree);
         QCOMPARE(occupe.last()[0].toBool(), false);
         QVERIFY(titres.isEmpty());
-        QCOMPARE(Lire(chemin), ancien);
+        QCOMPARE(LireFichier(chemin, Absent), ancien);
         QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList{"cd.ctn"});
         QFile::setPermissions(dossier, LectureSeule | QFileDevice::WriteOwner);
     }
@@ -599,7 +589,7 @@ private slots:
         const QString precedent = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dossier.path()));
         const QString chemin = dossier.filePath("cd.ctn");
-        Ecrire(chemin, Conteneur(TexteCatalogue(3, 5)));
+        EcrireFichier(chemin, Conteneur(TexteCatalogue(3, 5)));
         p.commandes.OuvertureLigneCommande("cd.ctn");
         QDir::setCurrent(precedent);
         QCOMPARE(p.general.FichierCourant, chemin);
@@ -608,7 +598,7 @@ private slots:
 
         // A wrong header is still told.
         const QString etranger = dossier.filePath("lettre.ctn");
-        Ecrire(etranger, "Cher ami,\r\n");
+        EcrireFichier(etranger, "Cher ami,\r\n");
         p.commandes.OuvertureLigneCommande(etranger);
         QCOMPARE(p.dialogues.messages.size(), 1);
         QCOMPARE(p.dialogues.messages[0].titre, TitreFormat);
@@ -620,7 +610,7 @@ private slots:
         const int dossiers = 30;
         const int fiches = 3000;
         const QString chemin = dossier.filePath("grand.ctn");
-        Ecrire(chemin, Conteneur(TexteCatalogue(dossiers, fiches)));
+        EcrireFichier(chemin, Conteneur(TexteCatalogue(dossiers, fiches)));
         p.general.contexte().definirDureeTranche(0);
         connect(&p.general, &General::statutChange, this, [&](const QString &statut) {
             if (p.general.traitementActif() && statut.startsWith("Lecture des fichiers"))
@@ -651,7 +641,7 @@ private slots:
         const int fiches = 3000;
         const QString chemin = dossier.filePath("grand.ctn");
         const QByteArray contenu = Conteneur(TexteCatalogue(30, fiches));
-        Ecrire(chemin, contenu);
+        EcrireFichier(chemin, contenu);
         p.general.contexte().definirDureeTranche(0);
         connect(&p.general, &General::statutChange, this, [&](const QString &statut) {
             if (p.general.traitementActif() && statut.startsWith("Lecture des fichiers"))
@@ -665,7 +655,7 @@ private slots:
         p.dialogues.reponses = {Dialogues::RepOui};
         QVERIFY(p.commandes.DemandeFermeture());
         QCOMPARE(p.dialogues.messages.size(), 1); // the question before the open only
-        QCOMPARE(Lire(chemin), contenu);
+        QCOMPARE(LireFichier(chemin, Absent), contenu);
     }
 };
 

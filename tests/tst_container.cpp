@@ -1,4 +1,5 @@
 #include "catalogue/container.h"
+#include "support/Fichiers.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -8,17 +9,6 @@
 #include <zlib.h>
 
 namespace {
-
-QByteArray Lire(const QString &chemin) {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Ecrire(const QString &chemin, const QByteArray &octets) {
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(octets), octets.size());
-}
 
 QByteArray Longueur(qint32 l) {
     QByteArray octets(4, '\0');
@@ -74,18 +64,18 @@ private slots:
 
     void milleOctets() {
         const QByteArray texte = TexteVarie(1000);
-        Ecrire(chemin("mille.txt"), texte);
+        EcrireFichier(chemin("mille.txt"), texte);
         const ResultatConteneur r = CompresserFichier(chemin("mille.txt"), chemin("mille.ctn"), 9);
         QVERIFY(r.ok);
         QCOMPARE(r.code, Z_OK);
-        const QByteArray conteneur = Lire(chemin("mille.ctn"));
+        const QByteArray conteneur = LireFichier(chemin("mille.ctn"));
         QCOMPARE(conteneur.left(6), QByteArray("\xE8\x03\x00\x00\x78\xDA", 6));
         QCOMPARE(conteneur.mid(4), Compress2(texte));
 
         const ResultatConteneur d = DecompresserFichier(chemin("mille.ctn"), chemin("mille.out"));
         QVERIFY(d.ok);
         QCOMPARE(d.code, Z_OK);
-        QCOMPARE(Lire(chemin("mille.out")), texte);
+        QCOMPARE(LireFichier(chemin("mille.out")), texte);
     }
 
     // Packing by pieces gives compress2's bytes, whatever the size.
@@ -98,9 +88,9 @@ private slots:
     void memesOctetsQueCompress2() {
         QFETCH(qsizetype, taille);
         const QByteArray texte = TexteVarie(taille);
-        Ecrire(chemin("gros.txt"), texte);
+        EcrireFichier(chemin("gros.txt"), texte);
         QVERIFY(CompresserFichier(chemin("gros.txt"), chemin("gros.ctn"), 9).ok);
-        const QByteArray conteneur = Lire(chemin("gros.ctn"));
+        const QByteArray conteneur = LireFichier(chemin("gros.ctn"));
         QCOMPARE(conteneur.left(4), Longueur(qint32(taille)));
         QVERIFY(conteneur.mid(4) == Compress2(texte));
 
@@ -111,33 +101,33 @@ private slots:
         QVERIFY(octets == texte);
 
         QVERIFY(DecompresserFichier(chemin("gros.ctn"), chemin("gros.out")).ok);
-        QVERIFY(Lire(chemin("gros.out")) == texte);
+        QVERIFY(LireFichier(chemin("gros.out")) == texte);
     }
 
     void octetsApresLeFlux() {
         const QByteArray texte("Cartulane 1.1\r\n[Fichiers]\r\n");
-        Ecrire(chemin("suite.ctn"), Longueur(qint32(texte.size())) + Compress2(texte) +
-                                        QByteArray("des octets de trop\0\0\0\0", 22));
+        EcrireFichier(chemin("suite.ctn"), Longueur(qint32(texte.size())) + Compress2(texte) +
+                                               QByteArray("des octets de trop\0\0\0\0", 22));
         const ResultatConteneur r = DecompresserFichier(chemin("suite.ctn"), chemin("suite.out"));
         QVERIFY(r.ok);
         QCOMPARE(r.code, Z_OK);
-        QCOMPARE(Lire(chemin("suite.out")), texte);
+        QCOMPARE(LireFichier(chemin("suite.out")), texte);
     }
 
     void remplaceLaDestination() {
-        Ecrire(chemin("ancien.ctn"), QByteArray(100000, 'x'));
-        Ecrire(chemin("petit.txt"), "Cartulane 1.1\r\n");
+        EcrireFichier(chemin("ancien.ctn"), QByteArray(100000, 'x'));
+        EcrireFichier(chemin("petit.txt"), "Cartulane 1.1\r\n");
         QVERIFY(CompresserFichier(chemin("petit.txt"), chemin("ancien.ctn"), 9).ok);
-        const QByteArray conteneur = Lire(chemin("ancien.ctn"));
+        const QByteArray conteneur = LireFichier(chemin("ancien.ctn"));
         QCOMPARE(conteneur, Longueur(15) + Compress2("Cartulane 1.1\r\n"));
     }
 
     void texteSimpleNonConteneur() {
-        Ecrire(chemin("simple.ctn"), "Cartulane 1.0\r\nDisque1 : D:\\*Disque1*[Racine]\r\n");
+        EcrireFichier(chemin("simple.ctn"), "Cartulane 1.0\r\nDisque1 : D:\\*Disque1*[Racine]\r\n");
         const ResultatConteneur r = DecompresserFichier(chemin("simple.ctn"), chemin("simple.out"));
         QVERIFY(r.ok);
         QCOMPARE(r.code, Z_DATA_ERROR);
-        QVERIFY(!Lire(chemin("simple.out")).startsWith("Cartulane"));
+        QVERIFY(!LireFichier(chemin("simple.out")).startsWith("Cartulane"));
     }
 
     // A damaged or hostile container never gives more than the buffer sized from L, and a
@@ -168,11 +158,11 @@ private slots:
         QFETCH(QByteArray, conteneur);
         QFETCH(int, code);
         QFETCH(QByteArray, attendu);
-        Ecrire(chemin("abime.ctn"), conteneur);
+        EcrireFichier(chemin("abime.ctn"), conteneur);
         const ResultatConteneur r = DecompresserFichier(chemin("abime.ctn"), chemin("abime.out"));
         QVERIFY(r.ok);
         QCOMPARE(r.code, code);
-        const QByteArray sortie = Lire(chemin("abime.out"));
+        const QByteArray sortie = LireFichier(chemin("abime.out"));
         if (attendu == "partiel") {
             QVERIFY(!sortie.isEmpty());
             QVERIFY(TexteVarie(5000).startsWith(sortie));
@@ -189,8 +179,8 @@ private slots:
     }
 
     void fichiersAbsentsOuVides() {
-        Ecrire(chemin("vide"), QByteArray());
-        Ecrire(chemin("texte.txt"), "abc");
+        EcrireFichier(chemin("vide"), QByteArray());
+        EcrireFichier(chemin("texte.txt"), "abc");
         QVERIFY(!CompresserFichier(chemin("absent"), chemin("x.ctn"), 9).ok);
         QVERIFY(!QFile::exists(chemin("x.ctn")));
         QVERIFY(!CompresserFichier(chemin("vide"), chemin("x.ctn"), 9).ok);
@@ -204,15 +194,15 @@ private slots:
     // A failed packing leaves the old destination whole.
     void echecGardeLAncien() {
         const QByteArray ancien = Longueur(3) + Compress2("abc");
-        Ecrire(chemin("garde.ctn"), ancien);
+        EcrireFichier(chemin("garde.ctn"), ancien);
         QVERIFY(!CompresserFichier(chemin("absent"), chemin("garde.ctn"), 9).ok);
-        QCOMPARE(Lire(chemin("garde.ctn")), ancien);
+        QCOMPARE(LireFichier(chemin("garde.ctn")), ancien);
         QVERIFY(QDir(dossier_.path()).mkdir("dossier.txt"));
         QVERIFY(!CompresserFichier(chemin("dossier.txt"), chemin("garde.ctn"), 9).ok);
-        QCOMPARE(Lire(chemin("garde.ctn")), ancien);
-        Ecrire(chemin("source.txt"), "nouveau");
+        QCOMPARE(LireFichier(chemin("garde.ctn")), ancien);
+        EcrireFichier(chemin("source.txt"), "nouveau");
         QVERIFY(!CompresserFichier(chemin("source.txt"), chemin("garde.ctn"), 42).ok);
-        QCOMPARE(Lire(chemin("garde.ctn")), ancien);
+        QCOMPARE(LireFichier(chemin("garde.ctn")), ancien);
         QCOMPARE(QDir(dossier_.path()).entryList({"garde.ctn*"}, QDir::Files | QDir::Hidden),
                  QStringList{"garde.ctn"});
     }
@@ -221,16 +211,16 @@ private slots:
         if (geteuid() == 0)
             QSKIP("root writes read-only files");
         const QByteArray ancien = Longueur(3) + Compress2("abc");
-        Ecrire(chemin("protege.ctn"), ancien);
-        Ecrire(chemin("source.txt"), "nouveau");
+        EcrireFichier(chemin("protege.ctn"), ancien);
+        EcrireFichier(chemin("source.txt"), "nouveau");
         QFile::setPermissions(chemin("protege.ctn"), QFile::ReadOwner);
         QVERIFY(!CompresserFichier(chemin("source.txt"), chemin("protege.ctn"), 9).ok);
-        QCOMPARE(Lire(chemin("protege.ctn")), ancien);
+        QCOMPARE(LireFichier(chemin("protege.ctn")), ancien);
     }
 
     void versUnPeripherique() {
         const QByteArray texte = TexteVarie(2 * 1024 * 1024);
-        Ecrire(chemin("vers.txt"), texte);
+        EcrireFichier(chemin("vers.txt"), texte);
         QVERIFY(CompresserFichier(chemin("vers.txt"), chemin("vers.ctn"), 9).ok);
         QBuffer tampon;
         tampon.open(QIODevice::WriteOnly);
@@ -245,7 +235,7 @@ private slots:
 
     void receveurQuiArrete() {
         const QByteArray texte = TexteVarie(3 * 1024 * 1024);
-        Ecrire(chemin("flux.txt"), texte);
+        EcrireFichier(chemin("flux.txt"), texte);
         QVERIFY(CompresserFichier(chemin("flux.txt"), chemin("flux.ctn"), 9).ok);
         QByteArray recu;
         int pieces = 0;

@@ -3,23 +3,13 @@
 #include "catalogue/contexte.h"
 #include "catalogue/conversion.h"
 #include "catalogue/model.h"
+#include "support/Fichiers.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
 namespace {
-
-QByteArray Lire(const QString &chemin) {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Ecrire(const QString &chemin, const QByteArray &octets) {
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(octets);
-}
 
 const QByteArray kTexte10 = "Cartulane 1.0\r\n"
                             "Disque1 : D:\\*Disque1*[Racine]\r\n"
@@ -69,13 +59,13 @@ private slots:
     }
 
     void conversion() {
-        Ecrire(chemin("cd.ctn"), kTexte10);
+        EcrireFichier(chemin("cd.ctn"), kTexte10);
         QString nom;
         QCOMPARE(ConvertirCatalogue(chemin("cd.ctn"), &nom), ResultatConversion::Ok);
         QCOMPARE(nom, chemin("cd 1.ctn"));
-        QCOMPARE(Lire(chemin("cd.ctn")), kTexte10);
+        QCOMPARE(LireFichier(chemin("cd.ctn")), kTexte10);
 
-        QByteArray conteneur = Lire(nom);
+        QByteArray conteneur = LireFichier(nom);
         QCOMPARE(qFromLittleEndian<qint32>(conteneur.constData()), kTexte10.size());
         conteneur.remove(0, 4);
         QCOMPARE(DecompresserOctets(conteneur, kTexte10.size()), 0);
@@ -102,16 +92,16 @@ private slots:
     }
     void refus() {
         QFETCH(QByteArray, contenu);
-        Ecrire(chemin("cd.ctn"), contenu);
+        EcrireFichier(chemin("cd.ctn"), contenu);
         QCOMPARE(ConvertirCatalogue(chemin("cd.ctn")), ResultatConversion::FormatNonReconnu);
         QCOMPARE(fichiers(), QStringList{"cd.ctn"});
-        QCOMPARE(Lire(chemin("cd.ctn")), contenu);
+        QCOMPARE(LireFichier(chemin("cd.ctn")), contenu);
     }
 
     void erreurs() {
         QCOMPARE(ConvertirCatalogue(chemin("absent.ctn")), ResultatConversion::Erreur);
         QCOMPARE(ConvertirCatalogue(QString()), ResultatConversion::Erreur);
-        Ecrire(chemin("vide.ctn"), QByteArray());
+        EcrireFichier(chemin("vide.ctn"), QByteArray());
         QCOMPARE(ConvertirCatalogue(chemin("vide.ctn")), ResultatConversion::Erreur);
         QCOMPARE(fichiers(), QStringList{"vide.ctn"});
         QVERIFY(QDir(dossier_.path()).mkdir("dossier.ctn"));
@@ -119,10 +109,10 @@ private slots:
         QVERIFY(QDir(dossier_.path()).rmdir("dossier.ctn"));
 
         // A target that cannot be written: the source stays as it was.
-        Ecrire(chemin("cd.ctn"), kTexte10);
+        EcrireFichier(chemin("cd.ctn"), kTexte10);
         QVERIFY(QDir(dossier_.path()).mkdir("cd 1.ctn"));
         QCOMPARE(ConvertirCatalogue(chemin("cd.ctn")), ResultatConversion::Erreur);
-        QCOMPARE(Lire(chemin("cd.ctn")), kTexte10);
+        QCOMPARE(LireFichier(chemin("cd.ctn")), kTexte10);
         QVERIFY(QDir(dossier_.path()).rmdir("cd 1.ctn"));
 
         // A failure does not hinder the next conversion.
@@ -131,19 +121,19 @@ private slots:
     }
 
     void conversionRepeteeRemplace() {
-        Ecrire(chemin("cd.ctn"), kTexte10 + QByteArray(50000, 'x'));
+        EcrireFichier(chemin("cd.ctn"), kTexte10 + QByteArray(50000, 'x'));
         QCOMPARE(ConvertirCatalogue(chemin("cd.ctn")), ResultatConversion::Ok);
-        const QByteArray premier = Lire(chemin("cd 1.ctn"));
-        Ecrire(chemin("cd.ctn"), kTexte10);
+        const QByteArray premier = LireFichier(chemin("cd 1.ctn"));
+        EcrireFichier(chemin("cd.ctn"), kTexte10);
         QCOMPARE(ConvertirCatalogue(chemin("cd.ctn")), ResultatConversion::Ok);
-        const QByteArray second = Lire(chemin("cd 1.ctn"));
+        const QByteArray second = LireFichier(chemin("cd 1.ctn"));
         QVERIFY(second != premier);
         QCOMPARE(qFromLittleEndian<qint32>(second.constData()), kTexte10.size());
         QCOMPARE(fichiers(), QStringList({"cd 1.ctn", "cd.ctn"}));
     }
 
     void nomSansExtension() {
-        Ecrire(chemin("ancien.txt"), kTexte10);
+        EcrireFichier(chemin("ancien.txt"), kTexte10);
         QString nom;
         QCOMPARE(ConvertirCatalogue(chemin("ancien.txt"), &nom), ResultatConversion::Ok);
         QCOMPARE(nom, chemin("ancien.txt 1.ctn"));

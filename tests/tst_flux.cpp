@@ -5,6 +5,7 @@
 #include "catalogue/flux_catalogue.h"
 #include "catalogue/model.h"
 #include "scan/walker.h"
+#include "support/Fichiers.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,11 +29,6 @@ protected:
             aChaqueCession();
     }
 };
-
-QByteArray Lire(const QString &chemin) {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void Creer(const QString &chemin, const QByteArray &octets = "x") {
     QVERIFY(QDir().mkpath(QFileInfo(chemin).path()));
@@ -81,7 +77,7 @@ bool AjouterEnFlux(Catalogue &catalogue, FluxCatalogue &flux, const QString &nom
 
 QByteArray EcritureNormale(const Catalogue &catalogue, const QString &chemin) {
     ContexteFlux contexte;
-    return EcrireCatalogue(catalogue, chemin, contexte) ? Lire(chemin) : QByteArray();
+    return EcrireCatalogue(catalogue, chemin, contexte) ? LireFichier(chemin) : QByteArray();
 }
 
 // A catalogue-like text with long shared prefixes, as deflate meets them.
@@ -187,7 +183,7 @@ private slots:
         QCOMPARE(flux.ecrire(enFlux, contexte), FluxCatalogue::Fin::Ecrit);
         const QByteArray attendu = EcritureNormale(catalogue, d.filePath("normal.ctn"));
         QVERIFY(!attendu.isEmpty());
-        QCOMPARE(Lire(enFlux), attendu);
+        QCOMPARE(LireFichier(enFlux), attendu);
         QCOMPARE(Contenu(d.path()), (QStringList{"flux.ctn", "normal.ctn"}));
     }
 
@@ -275,7 +271,8 @@ private slots:
         const FluxCatalogue::Fin fin = flux.ecrire(d.filePath("flux.ctn"), contexte);
         if (garde) {
             QCOMPARE(fin, FluxCatalogue::Fin::Ecrit);
-            QCOMPARE(Lire(d.filePath("flux.ctn")), EcritureNormale(c, d.filePath("normal.ctn")));
+            QCOMPARE(LireFichier(d.filePath("flux.ctn")),
+                     EcritureNormale(c, d.filePath("normal.ctn")));
         } else {
             QCOMPARE(fin, FluxCatalogue::Fin::Abandonne);
             QVERIFY(Contenu(d.path()).isEmpty());
@@ -321,7 +318,7 @@ private slots:
         QVERIFY(flux.cloturer());
         QCOMPARE(flux.ecrire(d.filePath("flux.ctn"), contexte), FluxCatalogue::Fin::Ecrit);
         QCOMPARE(Contenu(d.path()), QStringList{"flux.ctn"});
-        QCOMPARE(Lire(d.filePath("flux.ctn")), EcritureNormale(c, d.filePath("normal.ctn")));
+        QCOMPARE(LireFichier(d.filePath("flux.ctn")), EcritureNormale(c, d.filePath("normal.ctn")));
     }
 
     // The command-line add, streamed or not, writes what EcrireCatalogue writes for the
@@ -349,7 +346,7 @@ private slots:
             QVERIFY(relu.nombreFiches() > fiches);
             fiches = relu.nombreFiches();
             QCOMPARE(relu.racines().size(), sources.indexOf(source) + 1);
-            QCOMPARE(Lire(ctn), EcritureNormale(relu, d.filePath("normal.ctn")));
+            QCOMPARE(LireFichier(ctn), EcritureNormale(relu, d.filePath("normal.ctn")));
         }
 
         QProcess p;

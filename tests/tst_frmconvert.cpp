@@ -3,6 +3,7 @@
 #include "catalogue/model.h"
 #include "dialogs/frmConvert.h"
 #include "support/DialoguesTest.h"
+#include "support/Fichiers.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -19,11 +20,6 @@ const QByteArray Catalogue10 = "Cartulane 1.0\r\n"
                                "[Fichiers]\r\n"
                                "Disque1 : D:\\LISEZMOI.TXT*1.50*20/06/2002 10:00:00\r\n"
                                "Disque1 : D:\\Images\\Photo1.jpg*120.00*01/01/2002 08:30:00\r\n";
-
-QByteArray Lire(const QString &chemin) {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool Ecrire(const QString &chemin, const QByteArray &octets) {
     QFile f(chemin);
@@ -126,7 +122,7 @@ private slots:
                                                    QStringLiteral(" en\n") + cible +
                                                    QStringLiteral(" réussie."));
         QCOMPARE(dialogues_.messages[0].icone, Dialogues::Information);
-        QCOMPARE(Lire(source), Catalogue10);
+        QCOMPARE(LireFichier(source), Catalogue10);
 
         Catalogue catalogue;
         Contexte contexte;
@@ -138,11 +134,11 @@ private slots:
                  QStringLiteral("Disque1 : D:\\Images\\Photo1.jpg*120.00*01/01/2002 08:30:00"));
 
         // Converting again replaces "cd 1.ctn" with the same result.
-        const QByteArray premier = Lire(cible);
+        const QByteArray premier = LireFichier(cible);
         convertir(source);
         QCOMPARE(dialogues_.messages.size(), 2);
         QCOMPARE(dialogues_.messages[1].titre, QStringLiteral("Cartulane - Conversion terminée"));
-        QCOMPARE(Lire(cible), premier);
+        QCOMPARE(LireFichier(cible), premier);
     }
 
     // Enter in the path box presses Convertir, the default button.
@@ -192,7 +188,7 @@ private slots:
                                  : texte);
         QCOMPARE(dialogues_.messages[0].icone, Dialogues::Erreur);
         QVERIFY(!QFile::exists(chemin(QStringLiteral("refus 1.ctn"))));
-        QCOMPARE(Lire(source), contenu);
+        QCOMPARE(LireFichier(source), contenu);
     }
 
     void boiteVide_data() {
@@ -249,7 +245,7 @@ private slots:
                                                    QStringLiteral(" en\n") + chemin(nouveau) +
                                                    QStringLiteral(" réussie."));
         QVERIFY(QFile::exists(chemin(nouveau)));
-        QCOMPARE(Lire(chemin(nom)), Catalogue10);
+        QCOMPARE(LireFichier(chemin(nom)), Catalogue10);
     }
 
     // The target cannot be written: the error message, and the old file is untouched.
@@ -260,7 +256,7 @@ private slots:
         convertir(source);
         QCOMPARE(dialogues_.messages.size(), 1);
         QCOMPARE(dialogues_.messages[0].titre, QStringLiteral("Cartulane - Erreur fichier"));
-        QCOMPARE(Lire(source), Catalogue10);
+        QCOMPARE(LireFichier(source), Catalogue10);
         QVERIFY(QFileInfo(chemin(QStringLiteral("bloque 1.ctn"))).isDir());
     }
 };

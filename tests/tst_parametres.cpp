@@ -2,6 +2,7 @@
 #include "mainwindow/Instance.h"
 #include "mainwindow/Parametres.h"
 #include "support/DialoguesTest.h"
+#include "support/Fichiers.h"
 
 #include <QtTest>
 #include <cstdlib>
@@ -11,17 +12,6 @@ namespace {
 // Set in a child copy of this program: the folder whose lock it takes before dying.
 const char VariableVerrouEnfant[] = "CARTULANE_TEST_VERROU_ENFANT";
 const int CodeRefuse = 3;
-
-QByteArray Lire(const QString &chemin) {
-    QFile fichier(chemin);
-    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray("<absent>");
-}
-
-void Ecrire(const QString &chemin, const QByteArray &octets) {
-    QFile fichier(chemin);
-    QVERIFY(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(fichier.write(octets), octets.size());
-}
 
 // Null values show as "∅", the others between « ».
 QString Decrire(const QStringList &valeurs) {
@@ -121,7 +111,7 @@ private slots:
         DialoguesTest dialogues;
         General general(dialogues, dossier.path());
         const QString paraOpt = CheminParaOpt(dossier.path());
-        Ecrire(paraOpt, octets);
+        EcrireFichier(paraOpt, octets);
 
         LireParametres(general);
         QCOMPARE(general.PositionSeparateur, separateur);
@@ -133,7 +123,7 @@ private slots:
 
         QVERIFY(QFile::remove(paraOpt));
         QVERIFY(EcrireParametres(general));
-        QCOMPARE(Lire(paraOpt), octets);
+        QCOMPARE(LireFichier(paraOpt, QByteArray("<absent>")), octets);
     }
 
     void valeursParDefaut_data() {
@@ -161,7 +151,7 @@ private slots:
         DialoguesTest dialogues;
         General general(dialogues, dossier.path());
         if (octets != "<absent>")
-            Ecrire(CheminParaOpt(dossier.path()), octets);
+            EcrireFichier(CheminParaOpt(dossier.path()), octets);
         LireParametres(general);
         QCOMPARE(general.PositionSeparateur, separateur);
         QCOMPARE(general.DernierChemin, chemin);
@@ -180,7 +170,7 @@ private slots:
         general.DernierChemin = QStringLiteral("/media/a\nb");
         general.DerniereRecherche = QStringLiteral("dit \"oui\"");
         QVERIFY(EcrireParametres(general));
-        QCOMPARE(Lire(CheminParaOpt(dossier.path())),
+        QCOMPARE(LireFichier(CheminParaOpt(dossier.path()), QByteArray("<absent>")),
                  QByteArray("30,\"\",\"\",2880,1200,2400,4000\r\n"));
         QCOMPARE(general.DerniereRecherche, QStringLiteral("dit \"oui\""));
     }
@@ -202,8 +192,8 @@ private slots:
         QTemporaryDir dossier;
         const QByteArray para("46,\"/x\",\"\",2000,1000,1500,3000\r\n");
         const QByteArray recents("\"/a.ctn\",,,,\r\n");
-        Ecrire(CheminParaOpt(dossier.path()), para);
-        Ecrire(CheminRecPathOpt(dossier.path()), recents);
+        EcrireFichier(CheminParaOpt(dossier.path()), para);
+        EcrireFichier(CheminRecPathOpt(dossier.path()), recents);
 
         VerrouInstance premiere(dossier.path());
         QVERIFY(premiere.acquerir());
@@ -222,8 +212,8 @@ private slots:
         // Another process is refused the same way, and nothing of the settings moves.
         QCOMPARE(LancerCopie(dossier.path()), CodeRefuse);
         QVERIFY(premiere.estAcquis());
-        QCOMPARE(Lire(CheminParaOpt(dossier.path())), para);
-        QCOMPARE(Lire(CheminRecPathOpt(dossier.path())), recents);
+        QCOMPARE(LireFichier(CheminParaOpt(dossier.path()), QByteArray("<absent>")), para);
+        QCOMPARE(LireFichier(CheminRecPathOpt(dossier.path()), QByteArray("<absent>")), recents);
 
         // Another settings folder is another copy.
         QTemporaryDir autre;

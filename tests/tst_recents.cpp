@@ -3,6 +3,7 @@
 #include "mainwindow/General.h"
 #include "mainwindow/Parametres.h"
 #include "support/DialoguesTest.h"
+#include "support/Fichiers.h"
 
 #include <QtTest>
 #include <memory>
@@ -10,17 +11,6 @@
 namespace {
 
 const QByteArray Absent("<absent>");
-
-QByteArray Lire(const QString &chemin) {
-    QFile fichier(chemin);
-    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : Absent;
-}
-
-void Ecrire(const QString &chemin, const QByteArray &octets) {
-    QFile fichier(chemin);
-    QVERIFY(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(fichier.write(octets), octets.size());
-}
 
 // Entries that never held a path show as "∅", the others between « ».
 QString Decrire(const std::array<QString, 5> &entrees) {
@@ -66,12 +56,12 @@ private slots:
         QTemporaryDir dossier;
         Programme p(dossier.path());
         if (octets != Absent)
-            Ecrire(p.recPath(), octets);
+            EcrireFichier(p.recPath(), octets);
         QSignalSpy affiches(&p.commandes, &CommandesFichier::fichiersRecentsAffiches);
         p.commandes.LireFichiersRecents();
         QCOMPARE(Decrire(p.general.FichiersRecents), entrees);
         QCOMPARE(affiches.size(), 1);
-        QCOMPARE(Lire(p.recPath()), octets);
+        QCOMPARE(LireFichier(p.recPath(), Absent), octets);
         QVERIFY(p.dialogues.messages.isEmpty());
     }
 
@@ -114,20 +104,20 @@ private slots:
         QTemporaryDir dossier;
         Programme p(dossier.path());
         if (avant != Absent)
-            Ecrire(p.recPath(), avant);
+            EcrireFichier(p.recPath(), avant);
         p.commandes.LireFichiersRecents();
         QSignalSpy affiches(&p.commandes, &CommandesFichier::fichiersRecentsAffiches);
         for (const QString &chemin : chemins)
             QVERIFY(p.commandes.AjouterFichierRecent(chemin));
         QCOMPARE(Decrire(p.general.FichiersRecents), entrees);
-        QCOMPARE(Lire(p.recPath()), apres);
+        QCOMPARE(LireFichier(p.recPath(), Absent), apres);
         QCOMPARE(affiches.size(), affichages);
     }
 
     void effacerPuisAjouter() {
         QTemporaryDir dossier;
         Programme p(dossier.path());
-        Ecrire(p.recPath(), "\"/a.ctn\",\"/b.ctn\",,,\r\n");
+        EcrireFichier(p.recPath(), "\"/a.ctn\",\"/b.ctn\",,,\r\n");
         p.commandes.LireFichiersRecents();
         QSignalSpy effaces(&p.commandes, &CommandesFichier::fichiersRecentsEffaces);
         p.commandes.EffacerFichiersRecents();
@@ -138,14 +128,15 @@ private slots:
 
         QVERIFY(p.commandes.AjouterFichierRecent("/n.ctn"));
         QCOMPARE(Decrire(p.general.FichiersRecents), "«/n.ctn»|«»|«»|«»|«»");
-        QCOMPARE(Lire(p.recPath()), QByteArray("\"/n.ctn\",\"\",\"\",\"\",\"\"\r\n"));
+        QCOMPARE(LireFichier(p.recPath(), Absent),
+                 QByteArray("\"/n.ctn\",\"\",\"\",\"\",\"\"\r\n"));
 
         // The next start reads an emptied file: entries that never held a path.
         p.commandes.EffacerFichiersRecents();
         Programme suivant(dossier.path());
         suivant.commandes.LireFichiersRecents();
         QVERIFY(suivant.commandes.AjouterFichierRecent("/m.ctn"));
-        QCOMPARE(Lire(suivant.recPath()), QByteArray("\"/m.ctn\",,,,\r\n"));
+        QCOMPARE(LireFichier(suivant.recPath(), Absent), QByteArray("\"/m.ctn\",,,,\r\n"));
     }
 
     // RecPath.opt cannot be written: the list stays as it was, and the open it belongs to
@@ -180,11 +171,11 @@ private slots:
         QTemporaryDir dossier;
         Programme p(dossier.path());
         const QString chemin = dossier.filePath("disparu.ctn");
-        Ecrire(chemin, "x");
+        EcrireFichier(chemin, "x");
         QVERIFY(p.commandes.AjouterFichierRecent(chemin));
         QVERIFY(p.commandes.AjouterFichierRecent("/autre.ctn"));
         QVERIFY(QFile::remove(chemin));
-        const QByteArray recents = Lire(p.recPath());
+        const QByteArray recents = LireFichier(p.recPath(), Absent);
 
         QList<bool> directePendantLecture;
         QList<bool> occupe;
@@ -205,7 +196,7 @@ private slots:
         QVERIFY(!p.general.OuvertureDirecte);
         QCOMPARE(p.general.FichierCourant, chemin);
         QCOMPARE(Decrire(p.general.FichiersRecents), "«/autre.ctn»|«" + chemin + "»|∅|∅|∅");
-        QCOMPARE(Lire(p.recPath()), recents);
+        QCOMPARE(LireFichier(p.recPath(), Absent), recents);
 
         // An entry with no path opens nothing.
         p.commandes.OuvrirFichierRecent(3);
@@ -225,7 +216,7 @@ private slots:
         c.ConstruireTableFichiers(p.general.contexte(), Catalogue::Progression::Aucune);
         const QString fichierB = dossier.filePath("b.ctn");
         QVERIFY(EcrireCatalogue(c, fichierB, p.general.contexte()));
-        const QByteArray octetsB = Lire(fichierB);
+        const QByteArray octetsB = LireFichier(fichierB, Absent);
 
         p.commandes.NouvelleListe();
         c.ajouterRacine("A : /a", "A");
@@ -243,7 +234,7 @@ private slots:
         QCOMPARE(p.dialogues.messages.size(), 2);
         QCOMPARE(p.dialogues.messages[0].titre, QStringLiteral("Cartulane"));
         QCOMPARE(p.dialogues.messages[1].texte, "Fichier " + fichierA + " enregistré");
-        QCOMPARE(Lire(fichierB), octetsB);
+        QCOMPARE(LireFichier(fichierB, Absent), octetsB);
         QCOMPARE(p.general.FichierCourant, fichierB);
         QCOMPARE(c.sources(), QStringList{"B"});
         QCOMPARE(c.nombreFiches(), 1);
