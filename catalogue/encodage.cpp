@@ -14,9 +14,9 @@ const char16_t kWindows1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x202
 
 constexpr quint64 kBitsHauts = 0x8080808080808080ULL;
 
-// True when no byte lies in 0x80..0x9F, where Windows-1252 differs from Latin-1.
-bool SansZoneWindows(const unsigned char *p, qsizetype taille) {
-    const unsigned char *fin = p + taille;
+// Skips whole 8-byte blocks of ASCII; returns the start of the first block holding a byte
+// of 0x80 or more, or of the tail shorter than a block.
+const unsigned char *SauterBlocsAscii(const unsigned char *p, const unsigned char *fin) {
     while (fin - p >= 8) {
         quint64 v;
         std::memcpy(&v, p, 8);
@@ -24,7 +24,13 @@ bool SansZoneWindows(const unsigned char *p, qsizetype taille) {
             break;
         p += 8;
     }
-    for (; p < fin; ++p)
+    return p;
+}
+
+// True when no byte lies in 0x80..0x9F, where Windows-1252 differs from Latin-1.
+bool SansZoneWindows(const unsigned char *p, qsizetype taille) {
+    const unsigned char *fin = p + taille;
+    for (p = SauterBlocsAscii(p, fin); p < fin; ++p)
         if (*p >= 0x80 && *p <= 0x9F)
             return false;
     return true;
@@ -70,13 +76,7 @@ void ValidateurUtf8::ajouter(const char *octets, qsizetype taille) {
             }
             continue;
         }
-        while (fin - p >= 8) {
-            quint64 v;
-            std::memcpy(&v, p, 8);
-            if (v & kBitsHauts)
-                break;
-            p += 8;
-        }
+        p = SauterBlocsAscii(p, fin);
         while (p < fin && *p < 0x80)
             ++p;
         if (p == fin)
