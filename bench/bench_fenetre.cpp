@@ -1,9 +1,9 @@
 // The main window on a large catalogue: opening it through the Open command until the
 // tree shows it, listing folders by clicks on their nodes, and removing a source, with
 // the longest time the window went without handling its events.
+#include "application/Dialogues.h"
+#include "application/General.h"
 #include "mainwindow/ArbreModele.h"
-#include "mainwindow/Dialogues.h"
-#include "mainwindow/General.h"
 #include "mainwindow/frmMain.h"
 
 #include <QAbstractItemModel>

@@ -1,6 +1,6 @@
 #include "dialogs/Aide.h"
 
-#include "mainwindow/Dialogues.h"
+#include "application/Dialogues.h"
 
 #include <QCoreApplication>
 #include <QUrl>

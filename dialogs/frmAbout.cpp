@@ -1,8 +1,8 @@
 #include "dialogs/frmAbout.h"
 
+#include "application/Dialogues.h"
+#include "application/Twips.h"
 #include "dialogs/Ecran.h"
-#include "mainwindow/Dialogues.h"
-#include "mainwindow/Twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>

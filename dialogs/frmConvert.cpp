@@ -1,10 +1,10 @@
 #include "dialogs/frmConvert.h"
 
+#include "application/Dialogues.h"
+#include "application/Twips.h"
 #include "catalogue/conversion.h"
 #include "catalogue/textes.h"
 #include "dialogs/Ecran.h"
-#include "mainwindow/Dialogues.h"
-#include "mainwindow/Twips.h"
 #include "resources/Icones.h"
 
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 #include "dialogs/frmInfosFichier.h"
 
+#include "application/Dialogues.h"
+#include "application/General.h"
+#include "application/Twips.h"
 #include "dialogs/Ecran.h"
 #include "dialogs/IconFichier.h"
-#include "mainwindow/Dialogues.h"
-#include "mainwindow/General.h"
-#include "mainwindow/Twips.h"
 #include "resources/Icones.h"
 #include "scan/lecteurs.h"
 

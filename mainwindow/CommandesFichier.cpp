@@ -1,9 +1,9 @@
 #include "mainwindow/CommandesFichier.h"
 
+#include "application/Dialogues.h"
+#include "application/General.h"
+#include "application/Parametres.h"
 #include "catalogue/catalogue_file.h"
-#include "mainwindow/Dialogues.h"
-#include "mainwindow/General.h"
-#include "mainwindow/Parametres.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "mainwindow/Disposition.h"
 
-#include "mainwindow/Twips.h"
+#include "application/Twips.h"
 
 namespace {
 

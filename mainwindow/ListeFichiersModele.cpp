@@ -15,7 +15,7 @@ void ListeFichiersModele::vider() {
     endResetModel();
 }
 
-void ListeFichiersModele::ajouter(const QVector<LigneFichier> &lignes) {
+void ListeFichiersModele::ajouter(const QVector<FichierListe> &lignes) {
     if (lignes.isEmpty())
         return;
     const int avantAjout = int(lignes_.size());
@@ -53,7 +53,7 @@ void ListeFichiersModele::definirGrandesIcones(bool grandes) {
                          {Qt::DecorationRole});
 }
 
-const QString &ListeFichiersModele::texte(const LigneFichier &l) const {
+const QString &ListeFichiersModele::texte(const FichierListe &l) const {
     switch (colonneTri_) {
     case ColTaille:
         return l.taille;
@@ -76,7 +76,7 @@ void ListeFichiersModele::reordonner(const QVector<int> &ordre) {
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QVector<int> nouvelleLigne(ordre.size());
-    QVector<LigneFichier> lignes;
+    QVector<FichierListe> lignes;
     lignes.reserve(ordre.size());
     for (int k = 0; k < ordre.size(); ++k) {
         nouvelleLigne[ordre[k]] = k;
@@ -103,7 +103,7 @@ int ListeFichiersModele::columnCount(const QModelIndex &parent) const {
 QVariant ListeFichiersModele::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= lignes_.size())
         return {};
-    const LigneFichier &l = lignes_[index.row()];
+    const FichierListe &l = lignes_[index.row()];
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {

@@ -5,7 +5,7 @@
 #include <QVector>
 
 // One file of the listed folder, its texts exactly as the record holds them.
-struct LigneFichier {
+struct FichierListe {
     QString nom;
     QString taille;
     QString date;
@@ -23,7 +23,7 @@ public:
 
     void vider();
     // Appends the files, each at its sorted place when sorting is on.
-    void ajouter(const QVector<LigneFichier> &lignes);
+    void ajouter(const QVector<FichierListe> &lignes);
     // Turns sorting on by this column (0-based); the same column again changes nothing.
     void trierPar(int colonne);
     // The sort column, or -1 while sorting is off.
@@ -31,7 +31,7 @@ public:
     // Large icons (32 x 32) for the icon view, small ones (16 x 16) otherwise.
     void definirGrandesIcones(bool grandes);
 
-    const LigneFichier &ligne(int row) const { return lignes_[row]; }
+    const FichierListe &ligne(int row) const { return lignes_[row]; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -41,13 +41,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    const QString &texte(const LigneFichier &l) const;
+    const QString &texte(const FichierListe &l) const;
     bool avant(int a, int b) const;
     // Puts the rows in this order (ordre[k]: the old row placed at k), keeping
     // selections and other persistent indexes on their items.
     void reordonner(const QVector<int> &ordre);
 
-    QVector<LigneFichier> lignes_;
+    QVector<FichierListe> lignes_;
     int colonneTri_ = -1;
     bool grandesIcones_ = false;
     QCollator collateur_;

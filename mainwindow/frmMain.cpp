@@ -1,10 +1,10 @@
 #include "mainwindow/frmMain.h"
 
+#include "application/General.h"
+#include "application/Parametres.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/CommandesFichier.h"
-#include "mainwindow/General.h"
 #include "mainwindow/ListeFichiersModele.h"
-#include "mainwindow/Parametres.h"
 #include "resources/Icones.h"
 
 #include <QCloseEvent>

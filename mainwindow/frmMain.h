@@ -1,7 +1,7 @@
 #pragma once
 
+#include "application/Twips.h"
 #include "mainwindow/Disposition.h"
-#include "mainwindow/Twips.h"
 
 #include <QMainWindow>
 #include <QTimer>

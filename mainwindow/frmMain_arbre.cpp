@@ -1,9 +1,9 @@
 // The folder tree, the file list and the path box of the main window, and the removal of
 // a source.
+#include "application/Dialogues.h"
+#include "application/General.h"
 #include "dialogs/frmInfosFichier.h"
 #include "mainwindow/ArbreModele.h"
-#include "mainwindow/Dialogues.h"
-#include "mainwindow/General.h"
 #include "mainwindow/ListeFichiersModele.h"
 #include "mainwindow/frmMain.h"
 
@@ -159,7 +159,7 @@ void frmMain::poursuivreListage() {
     QElapsedTimer tranche;
     tranche.start();
     const QStringList &fiches = general_.catalogue.List2();
-    QVector<LigneFichier> lot;
+    QVector<FichierListe> lot;
     while (listage_.suivant < listage_.positions.size()) {
         const qsizetype p = listage_.positions[listage_.suivant++];
         if (p < fiches.size()) {
@@ -194,7 +194,7 @@ void frmMain::relancerListage() {
 void frmMain::fichierClique(const QModelIndex &index) {
     if (!index.isValid() || index.row() >= fichiers_->rowCount())
         return;
-    const LigneFichier &l = fichiers_->ligne(index.row());
+    const FichierListe &l = fichiers_->ligne(index.row());
     general_.FichierSelectionne = {l.nom, lblChemin->currentText(), l.taille, l.date};
 }
 

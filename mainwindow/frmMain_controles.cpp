@@ -1,7 +1,7 @@
 // Controls of the main window and the signals that drive them.
+#include "application/General.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/CommandesFichier.h"
-#include "mainwindow/General.h"
 #include "mainwindow/ListeFichiersModele.h"
 #include "mainwindow/Survol.h"
 #include "mainwindow/frmMain.h"

@@ -1,5 +1,5 @@
 // Places of the main window's controls: the twip rules of Disposition applied to widgets.
-#include "mainwindow/General.h"
+#include "application/General.h"
 #include "mainwindow/frmMain.h"
 
 #include <QComboBox>

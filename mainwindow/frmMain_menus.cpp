@@ -1,13 +1,13 @@
 // Menus of the main window, the view modes of the file list and the windows they open.
+#include "application/General.h"
 #include "dialogs/Aide.h"
 #include "dialogs/frmAbout.h"
+#include "dialogs/frmAjoutCD.h"
 #include "dialogs/frmConvert.h"
+#include "dialogs/frmRecherche.h"
 #include "mainwindow/CommandesFichier.h"
-#include "mainwindow/General.h"
 #include "mainwindow/ListeFichiersModele.h"
 #include "mainwindow/frmMain.h"
-#include "scan/frmAjoutCD.h"
-#include "search/frmRecherche.h"
 
 #include <QActionGroup>
 #include <QComboBox>

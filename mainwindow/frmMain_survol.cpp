@@ -1,7 +1,7 @@
 // Mouse handling of the main window's controls: hover help in the status line, the
 // splitter, and the file list's double click and context menu.
+#include "application/General.h"
 #include "mainwindow/ArbreModele.h"
-#include "mainwindow/General.h"
 #include "mainwindow/ListeFichiersModele.h"
 #include "mainwindow/Survol.h"
 #include "mainwindow/frmMain.h"

@@ -1,7 +1,7 @@
-#include "mainwindow/Dialogues.h"
-#include "mainwindow/General.h"
-#include "mainwindow/Instance.h"
-#include "mainwindow/Parametres.h"
+#include "application/Dialogues.h"
+#include "application/General.h"
+#include "application/Instance.h"
+#include "application/Parametres.h"
 #include "mainwindow/frmMain.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "mainwindow/General.h"
-#include "scan/frmAjoutCD.h"
+#include "application/General.h"
+#include "dialogs/frmAjoutCD.h"
 #include "scan/walker.h"
 #include "support/DialoguesTest.h"
 

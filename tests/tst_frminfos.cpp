@@ -1,6 +1,6 @@
+#include "application/General.h"
 #include "dialogs/IconFichier.h"
 #include "dialogs/frmInfosFichier.h"
-#include "mainwindow/General.h"
 #include "resources/Icones.h"
 #include "support/DialoguesTest.h"
 

@@ -1,6 +1,6 @@
+#include "application/Twips.h"
 #include "mainwindow/Disposition.h"
 #include "mainwindow/Survol.h"
-#include "mainwindow/Twips.h"
 
 #include <QtTest>
 

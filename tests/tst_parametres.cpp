@@ -1,6 +1,6 @@
-#include "mainwindow/General.h"
-#include "mainwindow/Instance.h"
-#include "mainwindow/Parametres.h"
+#include "application/General.h"
+#include "application/Instance.h"
+#include "application/Parametres.h"
 #include "support/DialoguesTest.h"
 #include "support/Fichiers.h"
 

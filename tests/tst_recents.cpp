@@ -1,7 +1,7 @@
+#include "application/General.h"
+#include "application/Parametres.h"
 #include "catalogue/catalogue_file.h"
 #include "mainwindow/CommandesFichier.h"
-#include "mainwindow/General.h"
-#include "mainwindow/Parametres.h"
 #include "support/DialoguesTest.h"
 #include "support/Fichiers.h"
 

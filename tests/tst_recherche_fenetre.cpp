@@ -1,6 +1,6 @@
+#include "application/General.h"
 #include "dialogs/frmInfosFichier.h"
-#include "mainwindow/General.h"
-#include "search/frmRecherche.h"
+#include "dialogs/frmRecherche.h"
 #include "search/recherche.h"
 #include "support/DialoguesTest.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/Dialogues.h"
+#include "application/Dialogues.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "mainwindow/Twips.h"
+#include "application/Twips.h"
 
 #include <QPaintDevice>
 

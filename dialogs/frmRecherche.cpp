@@ -1,11 +1,11 @@
-#include "search/frmRecherche.h"
+#include "dialogs/frmRecherche.h"
 
+#include "application/Dialogues.h"
+#include "application/General.h"
 #include "catalogue/contexte.h"
 #include "dialogs/frmInfosFichier.h"
-#include "mainwindow/Dialogues.h"
-#include "mainwindow/General.h"
+#include "dialogs/frmResultats.h"
 #include "resources/Icones.h"
-#include "search/frmResultats.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

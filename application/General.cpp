@@ -1,4 +1,4 @@
-#include "mainwindow/General.h"
+#include "application/General.h"
 
 #include <QCoreApplication>
 

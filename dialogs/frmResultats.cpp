@@ -1,4 +1,4 @@
-#include "search/frmResultats.h"
+#include "dialogs/frmResultats.h"
 
 #include "catalogue/model.h"
 #include "search/vues_fiche.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/Dialogues.h"
+#include "application/Dialogues.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>

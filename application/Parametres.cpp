@@ -1,7 +1,7 @@
-#include "mainwindow/Parametres.h"
+#include "application/Parametres.h"
 
+#include "application/General.h"
 #include "catalogue/encodage.h"
-#include "mainwindow/General.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "scan/frmAjoutCD.h"
+#include "dialogs/frmAjoutCD.h"
 
+#include "application/Dialogues.h"
+#include "application/General.h"
 #include "catalogue/textes.h"
-#include "mainwindow/Dialogues.h"
-#include "mainwindow/General.h"
 #include "resources/Icones.h"
 #include "scan/walker.h"
 

@@ -1,6 +1,6 @@
-#include "mainwindow/Instance.h"
+#include "application/Instance.h"
 
-#include "mainwindow/Dialogues.h"
+#include "application/Dialogues.h"
 
 #include <QDir>
 
