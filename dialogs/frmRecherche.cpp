@@ -364,7 +364,7 @@ void frmRecherche::btnRecherche_Click() {
     if (TexteRechercheVide(texte))
         return;
     general_.DerniereRecherche = texte;
-    const CriteresNom criteres{texte, cible(), portee()};
+    const CriteresNom criteres{texte, cible(), portee(), FiltresNom()};
     Catalogue &catalogue = general_.catalogue;
     executer([&catalogue, criteres](Contexte &contexte, SortieRecherche &sortie) {
         return RechercherNom(catalogue, contexte, criteres, sortie);

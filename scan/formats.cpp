@@ -16,8 +16,7 @@ quint64 CentiemesDeKilo(qint64 octets) {
     return centiemes;
 }
 
-QString TexteTailleAvec(qint64 octets, const QString &separateurDecimal) {
-    quint64 centiemes = CentiemesDeKilo(octets);
+QString TexteCentiemesAvec(quint64 centiemes, const QString &separateurDecimal) {
     // Written from the right: two decimals, the separator, then groups of three digits.
     char16_t chiffres[40];
     const qsizetype fin = sizeof(chiffres) / sizeof(chiffres[0]);
@@ -46,6 +45,10 @@ QString TexteTailleAvec(qint64 octets, const QString &separateurDecimal) {
     return texte;
 }
 
+QString TexteTailleAvec(qint64 octets, const QString &separateurDecimal) {
+    return TexteCentiemesAvec(CentiemesDeKilo(octets), separateurDecimal);
+}
+
 } // namespace
 
 QString FormatHeureSansFuseau(const QString &format) {
@@ -69,6 +72,24 @@ QString FormatHeureSansFuseau(const QString &format) {
 
 QString TexteTaille(qint64 octets, const QLocale &locale) {
     return TexteTailleAvec(octets, locale.decimalPoint());
+}
+
+QString TexteCentiemes(qint64 centiemes, const QLocale &locale) {
+    return TexteCentiemesAvec(centiemes < 0 ? 0 : quint64(centiemes), locale.decimalPoint());
+}
+
+QString TexteTailleTotale(qint64 centiemes, const QLocale &locale) {
+    QString texte = TexteCentiemes(centiemes, locale) + QStringLiteral(" Ko");
+    // Hundredths of a megabyte or gigabyte, a half rounding up.
+    constexpr qint64 kMo = 1024;
+    constexpr qint64 kGo = 1024 * 1024;
+    if (centiemes >= kGo * 100)
+        texte += QStringLiteral(" (") + TexteCentiemes((centiemes + kGo / 2) / kGo, locale) +
+                 QStringLiteral(" Go)");
+    else if (centiemes >= kMo * 100)
+        texte += QStringLiteral(" (") + TexteCentiemes((centiemes + kMo / 2) / kMo, locale) +
+                 QStringLiteral(" Mo)");
+    return texte;
 }
 
 QString TexteDate(const QDateTime &date, const QLocale &locale) {

@@ -10,6 +10,13 @@
 // Lengths below zero count as zero.
 QString TexteTaille(qint64 octets, const QLocale &locale = QLocale::system());
 
+// Hundredths of a unit written as the size texts are ("12 056,33"); below zero counts as zero.
+QString TexteCentiemes(qint64 centiemes, const QLocale &locale = QLocale::system());
+
+// A total of hundredths of a kilobyte: "12 056,33 Ko", followed from 1 Mo on by the same
+// size in Mo or Go: "12 056,33 Ko (11,77 Mo)".
+QString TexteTailleTotale(qint64 centiemes, const QLocale &locale = QLocale::system());
+
 // Local date and time in the locale's short date and long time formats (time-zone
 // fields left out); a time of exactly midnight gives the date alone. Milliseconds are
 // dropped. An invalid date gives an empty text.

@@ -63,3 +63,44 @@ bool TexteReplie::egalA(QStringView nom) const {
             return false;
     return true;
 }
+
+namespace {
+
+// Length in UTF-16 units of the character at position i: a surrogate pair is one character.
+inline qsizetype LongueurCaractere(const char16_t *s, qsizetype n, qsizetype i) {
+    return QChar::isHighSurrogate(s[i]) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]) ? 2 : 1;
+}
+
+} // namespace
+
+bool TexteReplie::motifDe(QStringView nom) const {
+    const char16_t *motif = Unites(replie_);
+    const qsizetype m = replie_.size();
+    const char16_t *h = Unites(nom);
+    const qsizetype n = nom.size();
+    // Greedy matching that goes back to the last star on a mismatch: linear for the usual
+    // patterns, never worse than m x n.
+    qsizetype p = 0, i = 0;
+    qsizetype etoile = -1, reprise = 0;
+    while (i < n) {
+        if (p < m && motif[p] == u'?') {
+            i += LongueurCaractere(h, n, i);
+            ++p;
+        } else if (p < m && motif[p] == u'*') {
+            etoile = p++;
+            reprise = i;
+        } else if (p < m && PlierUnite(h, n, i) == motif[p]) {
+            ++i;
+            ++p;
+        } else if (etoile >= 0) {
+            p = etoile + 1;
+            reprise += LongueurCaractere(h, n, reprise);
+            i = reprise;
+        } else {
+            return false;
+        }
+    }
+    while (p < m && motif[p] == u'*')
+        ++p;
+    return p == m;
+}

@@ -16,6 +16,9 @@ public:
     bool contenuDans(QStringView nom) const;
     // True when the name as a whole equals the text.
     bool egalA(QStringView nom) const;
+    // True when the whole name matches the text read as a pattern: "*" stands for any run
+    // of characters, "?" for any one character.
+    bool motifDe(QStringView nom) const;
     // True when the name begins with the text.
     bool debutDe(QStringView nom) const {
         return nom.size() >= replie_.size() && egalA(nom.left(replie_.size()));

@@ -11,18 +11,6 @@ namespace {
 
 const QString kTitreOption = QStringLiteral("Cartulane - Option manquante");
 
-// The scope test of both searches: a key or record is in scope when its first
-// characters equal the chosen source name, whatever the case.
-class TestPortee {
-public:
-    explicit TestPortee(const Portee &portee) : actif_(portee.unLecteur), source_(portee.lecteur) {}
-    bool contient(QStringView cleOuFiche) const { return !actif_ || source_.debutDe(cleOuFiche); }
-
-private:
-    bool actif_;
-    TexteReplie source_;
-};
-
 // Lets the events run once the time slice is used up, reading the clock every few items
 // only; continuer() is false when the search must stop.
 class Cadence {
@@ -103,29 +91,64 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
     Cadence cadence(contexte);
     contexte.TraitementActif = true;
 
-    if (criteres.cible != CibleRecherche::Dossiers) {
+    // One pass over the records with the given test; false when the search must stop.
+    const auto parcourir = [&](const auto &convient) {
         // A shared copy: the records stay as they were even if the list changes meanwhile.
         const QStringList fiches = catalogue.List2();
-        contexte.statut(QStringLiteral("Recherche des fichiers en cours..."));
         contexte.progressionPlage(0, fiches.size() - 1);
         for (qsizetype i = 0; i < fiches.size(); ++i) {
             const QString &fiche = fiches.at(i);
-            if (portee.contient(fiche) && texte.contenuDans(NomDeFiche(fiche))) {
+            if (convient(fiche)) {
                 sortie.fichier(fiche);
                 ++bilan.trouves;
             }
             if (!cadence.continuer(i))
-                return bilan;
+                return false;
         }
+        return true;
+    };
+
+    const FiltresNom &filtres = criteres.filtres;
+    if (criteres.cible != CibleRecherche::Dossiers) {
+        contexte.statut(QStringLiteral("Recherche des fichiers en cours..."));
+        bool continuer;
+        if (!filtres.actifs()) {
+            continuer = parcourir([&](const QString &fiche) {
+                return portee.contient(fiche) && texte.contenuDans(NomDeFiche(fiche));
+            });
+        } else {
+            const TestPlages plages(filtres);
+            continuer = parcourir([&](const QString &fiche) {
+                if (!portee.contient(fiche))
+                    return false;
+                VuesFiche v;
+                qsizetype finCle = 0;
+                v.nom = NomDeFiche(fiche, &finCle);
+                if (!(filtres.generique ? texte.motifDe(v.nom) : texte.contenuDans(v.nom)))
+                    return false;
+                if (!filtres.plages())
+                    return true;
+                TailleEtDate(fiche, finCle, v);
+                return plages.contient(v.taille, v.date);
+            });
+        }
+        if (!continuer)
+            return bilan;
     }
 
     if (criteres.cible != CibleRecherche::Fichiers) {
         contexte.statut(QStringLiteral("Recherche des dossiers en cours..."));
         contexte.progression(0);
         contexte.progressionPlage(0, catalogue.nombreNoeuds());
+        const auto nomConvient = [&](const QString &nom) {
+            if (!filtres.actifs())
+                return texte.contenuDans(nom);
+            return !filtres.plages() &&
+                   (filtres.generique ? texte.motifDe(nom) : texte.contenuDans(nom));
+        };
         for (qsizetype k = 0; k < catalogue.nombreNoeuds(); ++k) {
             const NoeudDossier &noeud = catalogue.noeud(k);
-            if (portee.contient(noeud.cle) && texte.contenuDans(noeud.texte)) {
+            if (portee.contient(noeud.cle) && nomConvient(noeud.texte)) {
                 sortie.dossier(noeud);
                 ++bilan.trouves;
             }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "search/comparaison.h"
+#include "search/filtres.h"
+
 #include <QString>
 #include <optional>
 
@@ -17,10 +20,24 @@ struct Portee {
     QString lecteur;
 };
 
+// The scope test of the searches: a key or record is in scope when its first characters
+// equal the chosen source name, whatever the case.
+class TestPortee {
+public:
+    explicit TestPortee(const Portee &portee) : actif_(portee.unLecteur), source_(portee.lecteur) {}
+    bool contient(QStringView cleOuFiche) const { return !actif_ || source_.debutDe(cleOuFiche); }
+
+private:
+    bool actif_;
+    TexteReplie source_;
+};
+
 struct CriteresNom {
     QString texte; // as typed; the search drops its leading and trailing spaces
     CibleRecherche cible = CibleRecherche::Fichiers;
     Portee portee;
+    // The options; a folder, which has no size or date, is in no size or date range.
+    FiltresNom filtres;
 };
 
 // A ticked criterion holds when the record's field equals its reference text, without

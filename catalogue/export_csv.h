@@ -1,0 +1,34 @@
+#pragma once
+
+#include "catalogue/sortie_utf8.h"
+
+#include <QStringView>
+
+// Rows of a CSV file that a French spreadsheet opens as it is: UTF-8 with a byte-order
+// mark, ";" between fields, CR LF after every row, a field quoted (its quotes doubled) when
+// it holds ";", a quote, a CR or an LF, as RFC 4180 does.
+//
+// A field that a spreadsheet would run as a formula (it begins with "=", "+", "-", "@", a
+// tab or a CR) is written quoted with an apostrophe before it, as the OWASP advice on CSV
+// injection says: the cell then shows the text, apostrophe included, and never computes.
+// Every field is treated so, since a catalogue may come from anyone.
+class EcrivainCsv {
+public:
+    explicit EcrivainCsv(QIODevice &appareil) : sortie_(appareil) {}
+
+    // The byte-order mark and the header row "Source;Dossier;Nom;Taille (Ko);Date".
+    void entete();
+    void ligne(QStringView source, QStringView dossier, QStringView nom, QStringView taille,
+               QStringView date);
+    // The row of a file record: its source, its folder key without "source : ", its name,
+    // size text and date text.
+    void fiche(QStringView fiche);
+
+    // Writes what the buffer holds; false once any write failed.
+    bool terminer() { return sortie_.vider(); }
+
+private:
+    void champ(QStringView texte);
+
+    SortieUtf8 sortie_;
+};

@@ -1,0 +1,248 @@
+#include "catalogue/valeurs.h"
+
+#include <algorithm>
+
+namespace {
+
+bool EstChiffre(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Spaces that the regional settings put between digit groups or around a date.
+bool EstEspace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == 0x00A0 || c == 0x202F || c == 0x2009;
+}
+
+// Between the numbers of a date and time: punctuation, spaces, and the units that some
+// settings write after each number (2002年6月20日 16時33分17秒).
+bool EstSeparateurDate(char16_t c) {
+    if (EstEspace(c))
+        return true;
+    switch (c) {
+    case u'/':
+    case u'.':
+    case u'-':
+    case u':':
+    case u',':
+    case u'年':
+    case u'月':
+    case u'日':
+    case u'時':
+    case u'分':
+    case u'秒':
+    case u'년':
+    case u'월':
+    case u'일':
+    case u'시':
+    case u'분':
+    case u'초':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An AM or PM mark as compared: case folded, without its dots and spaces ("p. m." is "pm").
+QString FormeMarque(QStringView mot) {
+    QString forme;
+    for (const QChar c : mot)
+        if (c != QLatin1Char('.') && !EstEspace(c.unicode()))
+            forme.append(c.toCaseFolded());
+    return forme;
+}
+
+QStringView SansEspacesAutour(QStringView texte) {
+    qsizetype debut = 0;
+    qsizetype fin = texte.size();
+    while (debut < fin && EstEspace(texte.at(debut).unicode()))
+        ++debut;
+    while (fin > debut && EstEspace(texte.at(fin - 1).unicode()))
+        --fin;
+    return texte.mid(debut, fin - debut);
+}
+
+} // namespace
+
+LecteurValeurs::LecteurValeurs(const QLocale &locale)
+    : decimal_(locale.decimalPoint() == QLatin1String(",") ? u',' : u'.'),
+      matin_(FormeMarque(locale.amText())), soir_(FormeMarque(locale.pmText())) {
+    // The order of day, month and year in the locale's short date format comes first.
+    Ordre ordre{};
+    int vus = 0;
+    bool citation = false;
+    for (const QChar c : locale.dateFormat(QLocale::ShortFormat)) {
+        if (c == QLatin1Char('\''))
+            citation = !citation;
+        if (citation || vus == 3)
+            continue;
+        const int champ = c == QLatin1Char('d')   ? Jour
+                          : c == QLatin1Char('M') ? Mois
+                          : c == QLatin1Char('y') ? Annee
+                                                  : -1;
+        if (champ < 0 ||
+            std::find(ordre.begin(), ordre.begin() + vus, Champ(champ)) != ordre.begin() + vus)
+            continue;
+        ordre[vus++] = Champ(champ);
+    }
+    const auto ajouter = [this](const Ordre &o) {
+        if (std::find(ordres_.begin(), ordres_.begin() + nombreOrdres_, o) ==
+            ordres_.begin() + nombreOrdres_)
+            ordres_[nombreOrdres_++] = o;
+    };
+    if (vus == 3)
+        ajouter(ordre);
+    for (const Ordre &o :
+         {Ordre{Jour, Mois, Annee}, Ordre{Mois, Jour, Annee}, Ordre{Annee, Mois, Jour}})
+        if (nombreOrdres_ < int(ordres_.size()))
+            ajouter(o);
+}
+
+std::optional<qint64> LecteurValeurs::taille(QStringView texte) const {
+    const QStringView t = SansEspacesAutour(texte);
+    if (const auto valeur = tailleAvec(t, decimal_))
+        return valeur;
+    return tailleAvec(t, decimal_ == u',' ? u'.' : u',');
+}
+
+std::optional<qint64> LecteurValeurs::tailleAvec(QStringView t, char16_t decimal) const {
+    const char16_t autre = decimal == u',' ? u'.' : u',';
+    qint64 centiemes = 0;
+    int chiffres = 0;
+    int groupe = 0; // digits since the last group separator
+    bool groupes = false;
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    for (; i < n; ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (EstChiffre(c)) {
+            // Sixteen digits stay far below the limit of the hundredths.
+            if (++chiffres > 16)
+                return std::nullopt;
+            centiemes = centiemes * 10 + (c - u'0');
+            ++groupe;
+            continue;
+        }
+        if (c == decimal)
+            break;
+        if (!EstEspace(c) && c != autre && c != u'\'' && c != 0x2019)
+            return std::nullopt;
+        // Groups of three digits after a first group of one to three.
+        if (groupe == 0 || (groupes ? groupe != 3 : groupe > 3))
+            return std::nullopt;
+        groupes = true;
+        groupe = 0;
+    }
+    if (chiffres == 0 || (groupes && groupe != 3))
+        return std::nullopt;
+    centiemes *= 100;
+    if (i < n) {
+        int decimales = 0;
+        qint64 fraction = 0;
+        for (++i; i < n; ++i) {
+            const char16_t c = t.at(i).unicode();
+            if (!EstChiffre(c) || ++decimales > 2)
+                return std::nullopt;
+            fraction = fraction * 10 + (c - u'0');
+        }
+        if (decimales == 0)
+            return std::nullopt;
+        centiemes += decimales == 1 ? fraction * 10 : fraction;
+    }
+    return centiemes;
+}
+
+bool LecteurValeurs::estMarqueMatin(QStringView mot) const {
+    const QString forme = FormeMarque(mot);
+    return forme == QLatin1String("am") || (!matin_.isEmpty() && forme == matin_);
+}
+
+bool LecteurValeurs::estMarqueSoir(QStringView mot) const {
+    const QString forme = FormeMarque(mot);
+    return forme == QLatin1String("pm") || (!soir_.isEmpty() && forme == soir_);
+}
+
+std::optional<qint64> LecteurValeurs::date(QStringView texte) const {
+    int nombres[6];
+    int longueurs[6];
+    int compte = 0;
+    int marque = 0; // 1 AM, 2 PM
+    const qsizetype n = texte.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = texte.at(i).unicode();
+        if (EstChiffre(c)) {
+            if (compte == 6)
+                return std::nullopt;
+            int valeur = 0;
+            int longueur = 0;
+            for (; i < n && EstChiffre(texte.at(i).unicode()); ++i) {
+                if (++longueur > 4)
+                    return std::nullopt;
+                valeur = valeur * 10 + (texte.at(i).unicode() - u'0');
+            }
+            nombres[compte] = valeur;
+            longueurs[compte++] = longueur;
+            continue;
+        }
+        if (EstSeparateurDate(c)) {
+            ++i;
+            continue;
+        }
+        // A word: it may only be the one AM or PM mark ("PM", "p. m.", "午後").
+        const qsizetype debut = i;
+        while (i < n && !EstChiffre(texte.at(i).unicode()) &&
+               (texte.at(i) == QLatin1Char('.') || EstEspace(texte.at(i).unicode()) ||
+                !EstSeparateurDate(texte.at(i).unicode())))
+            ++i;
+        if (marque != 0)
+            return std::nullopt;
+        const QStringView mot = texte.mid(debut, i - debut);
+        if (estMarqueMatin(mot))
+            marque = 1;
+        else if (estMarqueSoir(mot))
+            marque = 2;
+        else
+            return std::nullopt;
+    }
+    if (compte != 3 && compte != 5 && compte != 6)
+        return std::nullopt;
+
+    int secondes = 0;
+    if (compte > 3) {
+        int heure = nombres[3];
+        const int minute = nombres[4];
+        const int seconde = compte == 6 ? nombres[5] : 0;
+        for (int k = 3; k < compte; ++k)
+            if (longueurs[k] > 2)
+                return std::nullopt;
+        if (marque != 0) {
+            if (heure < 1 || heure > 12)
+                return std::nullopt;
+            heure = heure % 12 + (marque == 2 ? 12 : 0);
+        }
+        if (heure > 23 || minute > 59 || seconde > 59)
+            return std::nullopt;
+        secondes = heure * 3600 + minute * 60 + seconde;
+    } else if (marque != 0) {
+        return std::nullopt;
+    }
+
+    for (int o = 0; o < nombreOrdres_; ++o) {
+        int champs[3] = {0, 0, 0};
+        bool possible = true;
+        for (int k = 0; k < 3 && possible; ++k) {
+            const Champ champ = ordres_[o][k];
+            champs[champ] = nombres[k];
+            possible =
+                champ == Annee ? (longueurs[k] == 2 || longueurs[k] == 4) : longueurs[k] <= 2;
+            if (champ == Annee && longueurs[k] == 2)
+                champs[champ] += champs[champ] <= 29 ? 2000 : 1900;
+        }
+        if (!possible)
+            continue;
+        const QDate jour(champs[Annee], champs[Mois], champs[Jour]);
+        if (jour.isValid())
+            return DebutDuJour(jour) + secondes;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,149 @@
+// Source statistics on a small known tree.
+#include "catalogue/contexte.h"
+#include "catalogue/model.h"
+#include "scan/formats.h"
+#include "search/statistiques.h"
+
+#include <QtTest>
+
+namespace {
+
+const QLocale kFrancais(QStringLiteral("fr_FR"));
+
+// Two sources; "Photos" is a prefix of "Photos2", which must not count with it.
+void Remplir(Catalogue &c) {
+    c.ajouterRacine(QStringLiteral("Photos : /m/p"), QStringLiteral("Photos"));
+    c.ajouterEnfant(QStringLiteral("Photos : /m/p"), QStringLiteral("Photos : /m/p/2001"),
+                    QStringLiteral("2001"));
+    c.ajouterEnfant(QStringLiteral("Photos : /m/p/2001"), QStringLiteral("Photos : /m/p/2001/x"),
+                    QStringLiteral("x"));
+    c.ajouterRacine(QStringLiteral("Photos2 : /m/q"), QStringLiteral("Photos2"));
+    const char *fiches[] = {
+        "Photos : /m/p/a.JPG*1 024,00*20/06/2002 16:33:17",
+        "Photos : /m/p/b.jpg*2 048,50*01/02/2001",
+        "Photos : /m/p/2001/notes.txt*0,50*6/20/2003 4:33:17 PM",
+        "Photos : /m/p/2001/.profile*0,25*15/03/2002",
+        "Photos : /m/p/2001/x/LISEZMOI*12,00*illisible",
+        "Photos : /m/p/2001/x/vide.*[ inconnue ]*20/06/2002 16:33:17",
+        "Photos : /m/p/2001/x/c.jpg*12,00*10/10/2002",
+        "Photos2 : /m/q/enorme.iso*9 999 999,00*01/01/1990",
+    };
+    for (const char *f : fiches)
+        c.ajouterFiche(QString::fromUtf8(f));
+}
+
+} // namespace
+
+class TestStatistiques : public QObject {
+    Q_OBJECT
+private slots:
+    void source() {
+        Catalogue catalogue;
+        Remplir(catalogue);
+        Contexte contexte;
+        contexte.TraitementActif = true;
+        const BilanStatistiques bilan =
+            CalculerStatistiques(catalogue, QStringLiteral("Photos"), contexte, kFrancais);
+        QVERIFY(bilan.termine);
+        const StatistiquesSource &s = bilan.statistiques;
+        QCOMPARE(s.fichiers, 7);
+        QCOMPARE(s.dossiers, 3);
+        QCOMPARE(s.total, 102400 + 204850 + 50 + 25 + 1200 + 1200);
+        QCOMPARE(s.taillesIllisibles, 1);
+        QCOMPARE(s.datesIllisibles, 1);
+        QCOMPARE(s.datePremiere, QStringLiteral("01/02/2001"));
+        QCOMPARE(s.dateDerniere, QStringLiteral("6/20/2003 4:33:17 PM"));
+
+        QStringList gros;
+        for (const LigneResultat &l : s.plusGros)
+            gros << l.nom + QLatin1Char('|') + l.taille + QLatin1Char('|') + l.chemin;
+        // Equal sizes keep the record order; the unreadable size is not among them.
+        QCOMPARE(
+            gros,
+            (QStringList{"b.jpg|2 048,50|Photos : /m/p", "a.JPG|1 024,00|Photos : /m/p",
+                         "LISEZMOI|12,00|Photos : /m/p/2001/x", "c.jpg|12,00|Photos : /m/p/2001/x",
+                         "notes.txt|0,50|Photos : /m/p/2001", ".profile|0,25|Photos : /m/p/2001"}));
+
+        QStringList extensions;
+        for (const TailleExtension &e : s.extensions)
+            extensions << QStringLiteral("%1 %2 %3")
+                              .arg(NomExtension(e.extension))
+                              .arg(e.nombre)
+                              .arg(e.total);
+        // ".JPG" and ".jpg" are one; ".profile", "LISEZMOI" and "vide." have none.
+        QCOMPARE(extensions,
+                 (QStringList{".jpg 3 308450", "(sans extension) 3 1225", ".txt 1 50"}));
+    }
+
+    void toutLeCatalogue() {
+        Catalogue catalogue;
+        Remplir(catalogue);
+        Contexte contexte;
+        contexte.TraitementActif = true;
+        const StatistiquesSource s =
+            CalculerStatistiques(catalogue, QString(), contexte, kFrancais).statistiques;
+        QCOMPARE(s.fichiers, 8);
+        QCOMPARE(s.dossiers, 4);
+        QCOMPARE(s.datePremiere, QStringLiteral("01/01/1990"));
+        QCOMPARE(s.plusGros.first().nom, QStringLiteral("enorme.iso"));
+        QCOMPARE(s.extensions.first().extension, QStringLiteral("iso"));
+    }
+
+    // Twenty largest at most, the largest first.
+    void vingtPlusGros() {
+        Catalogue catalogue;
+        catalogue.ajouterRacine(QStringLiteral("S : /"), QStringLiteral("S"));
+        for (int i = 1; i <= 50; ++i)
+            catalogue.ajouterFiche(
+                QStringLiteral("S : /f%1*%2,00*01/01/2000").arg(i).arg((i * 37) % 50));
+        Contexte contexte;
+        contexte.TraitementActif = true;
+        const StatistiquesSource s =
+            CalculerStatistiques(catalogue, QStringLiteral("S"), contexte, kFrancais).statistiques;
+        QCOMPARE(s.plusGros.size(), kNombrePlusGros);
+        for (int k = 0; k < kNombrePlusGros; ++k)
+            QCOMPARE(s.plusGros[k].taille, QStringLiteral("%1,00").arg(49 - k));
+    }
+
+    void sourceVide() {
+        Catalogue catalogue;
+        Remplir(catalogue);
+        Contexte contexte;
+        contexte.TraitementActif = true;
+        const StatistiquesSource s =
+            CalculerStatistiques(catalogue, QStringLiteral("Inconnue"), contexte, kFrancais)
+                .statistiques;
+        QCOMPARE(s.fichiers, 0);
+        QCOMPARE(s.dossiers, 0);
+        QVERIFY(s.datePremiere.isEmpty());
+        QVERIFY(s.plusGros.isEmpty());
+        QVERIFY(s.extensions.isEmpty());
+    }
+
+    void annulation() {
+        Catalogue catalogue;
+        Remplir(catalogue);
+        Contexte contexte;
+        contexte.definirDureeTranche(0);
+        contexte.TraitementActif = false;
+        QVERIFY(!CalculerStatistiques(catalogue, QString(), contexte, kFrancais).termine);
+    }
+
+    void tailleTotale_data() {
+        QTest::addColumn<qint64>("centiemes");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("zero") << qint64(0) << "0,00 Ko";
+        QTest::newRow("sous le Mo") << qint64(102399) << "1 023,99 Ko";
+        QTest::newRow("un Mo") << qint64(102400) << "1 024,00 Ko (1,00 Mo)";
+        QTest::newRow("exemple") << qint64(1205633) << "12 056,33 Ko (11,77 Mo)";
+        QTest::newRow("un Go") << qint64(104857600) << "1 048 576,00 Ko (1,00 Go)";
+        QTest::newRow("grand") << qint64(1503238553600) << "15 032 385 536,00 Ko (14 336,00 Go)";
+    }
+    void tailleTotale() {
+        QFETCH(qint64, centiemes);
+        QTEST(TexteTailleTotale(centiemes, kFrancais), "texte");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatistiques)
+#include "tst_statistiques.moc"
