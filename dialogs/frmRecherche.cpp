@@ -3,6 +3,7 @@
 #include "application/Dialogues.h"
 #include "application/General.h"
 #include "catalogue/contexte.h"
+#include "catalogue/exportation.h"
 #include "dialogs/frmInfosFichier.h"
 #include "dialogs/frmResultats.h"
 #include "resources/Icones.h"
@@ -11,7 +12,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -27,6 +31,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -155,12 +160,96 @@ void frmRecherche::construireOngletRecherche() {
 
     dispositionFrame->addWidget(Frame1);
     dispositionFrame->addWidget(Frame2);
+    construireOptions(dispositionFrame);
     dispositionRech_->addWidget(FrameRech);
     dispositionRech_->addStretch(1);
     TabStrip1->addTab(page, QStringLiteral("Recherche"));
     TabStrip1->setTabToolTip(0, QStringLiteral("Rechercher un fichier"));
 
     connect(btnRecherche, &QPushButton::clicked, this, &frmRecherche::btnRecherche_Click);
+}
+
+void frmRecherche::construireOptions(QVBoxLayout *disposition) {
+    // Folded at first; the options stay as set from one search to the next.
+    btnOptions = Nomme(new QToolButton(FrameRech), "btnOptions");
+    btnOptions->setCheckable(true);
+    btnOptions->setAutoRaise(true);
+    btnOptions->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnOptions->setToolTip(QStringLiteral("Affiche ou cache les options de la recherche"));
+    FrameOptions = Nomme(new QGroupBox(FrameRech), "FrameOptions");
+    auto *grille = new QGridLayout(FrameOptions);
+
+    chkGenerique =
+        Nomme(new QCheckBox(QStringLiteral("Caractères génériques (* et ?)"), FrameOptions),
+              "chkGenerique");
+    chkGenerique->setToolTip(QStringLiteral("Le texte décrit le nom entier : * remplace une suite "
+                                            "de caractères, ? un seul caractère"));
+    chkTaille = Nomme(new QCheckBox(QStringLiteral("Taille entre"), FrameOptions), "chkTaille");
+    const auto taille = [this](const char *nom, double valeur) {
+        auto *boite = Nomme(new QDoubleSpinBox(FrameOptions), nom);
+        boite->setDecimals(2);
+        boite->setRange(0, 1e12);
+        boite->setValue(valeur);
+        boite->setEnabled(false);
+        connect(chkTaille, &QCheckBox::toggled, boite, &QWidget::setEnabled);
+        return boite;
+    };
+    txtTailleMin = taille("txtTailleMin", 0);
+    txtTailleMax = taille("txtTailleMax", 1024);
+    chkDate = Nomme(new QCheckBox(QStringLiteral("Modifié entre le"), FrameOptions), "chkDate");
+    const QDate aujourdhui = QDate::currentDate();
+    const auto date = [this](const char *nom, const QDate &jour) {
+        auto *boite = Nomme(new QDateEdit(jour, FrameOptions), nom);
+        boite->setCalendarPopup(true);
+        boite->setMinimumDate(QDate(1900, 1, 1));
+        boite->setEnabled(false);
+        connect(chkDate, &QCheckBox::toggled, boite, &QWidget::setEnabled);
+        return boite;
+    };
+    dtpDepuis = date("dtpDepuis", QDate(aujourdhui.year(), 1, 1));
+    dtpJusquAu = date("dtpJusquAu", aujourdhui);
+
+    grille->addWidget(chkGenerique, 0, 0, 1, 3);
+    grille->addWidget(chkTaille, 1, 0, 1, 3);
+    grille->addWidget(txtTailleMin, 2, 0);
+    grille->addWidget(new QLabel(QStringLiteral("et"), FrameOptions), 2, 1);
+    grille->addWidget(txtTailleMax, 2, 2);
+    grille->addWidget(new QLabel(QStringLiteral("Ko"), FrameOptions), 2, 3);
+    grille->addWidget(chkDate, 3, 0, 1, 3);
+    grille->addWidget(dtpDepuis, 4, 0, 1, 3);
+    grille->addWidget(new QLabel(QStringLiteral("et le"), FrameOptions), 5, 0);
+    grille->addWidget(dtpJusquAu, 6, 0, 1, 3);
+    FrameOptions->hide();
+    disposition->addWidget(btnOptions);
+    disposition->addWidget(FrameOptions);
+
+    connect(btnOptions, &QToolButton::toggled, this, &frmRecherche::montrerOptions);
+    for (QCheckBox *c : {chkGenerique, chkTaille, chkDate})
+        connect(c, &QCheckBox::toggled, this, &frmRecherche::montrerOptions);
+    montrerOptions();
+}
+
+void frmRecherche::montrerOptions() {
+    const bool visibles = btnOptions->isChecked();
+    FrameOptions->setVisible(visibles);
+    btnOptions->setArrowType(visibles ? Qt::DownArrow : Qt::RightArrow);
+    // Folded options that still act say so.
+    btnOptions->setText(!visibles && filtres().actifs() ? QStringLiteral("Options (actives)")
+                                                        : QStringLiteral("Options"));
+}
+
+FiltresNom frmRecherche::filtres() const {
+    FiltresNom f;
+    f.generique = chkGenerique->isChecked();
+    if (chkTaille->isChecked()) {
+        f.tailleMin = qRound64(txtTailleMin->value() * 100);
+        f.tailleMax = qRound64(txtTailleMax->value() * 100);
+    }
+    if (chkDate->isChecked()) {
+        f.depuis = dtpDepuis->date();
+        f.jusquAu = dtpJusquAu->date();
+    }
+    return f;
 }
 
 void frmRecherche::construireOngletDoubles() {
@@ -268,6 +357,12 @@ void frmRecherche::construireResultats() {
     btnFermer =
         Nomme(new QPushButton(Icone(Image::Quitter), QStringLiteral("Fermer"), this), "btnFermer");
     btnFermer->setToolTip(QStringLiteral("Ferme le moteur de recherche"));
+    btnExporter =
+        Nomme(new QPushButton(QStringLiteral("Exporter les résultats…"), this), "btnExporter");
+    btnExporter->setToolTip(
+        QStringLiteral("Enregistre les résultats affichés dans un classeur CSV ou une page web"));
+    btnExporter->setAutoDefault(false);
+    btnExporter->setEnabled(false);
 
     mnuDroit = Nomme(new QMenu(this), "mnuDroit");
     mnuCherDoub =
@@ -278,7 +373,7 @@ void frmRecherche::construireResultats() {
         modele_->trierPar(colonne);
         QGuiApplication::restoreOverrideCursor();
         entete->setSortIndicatorShown(true);
-        entete->setSortIndicator(colonne, Qt::AscendingOrder);
+        entete->setSortIndicator(colonne, modele_->ordreTri());
     });
     connect(ListFichier, &QTableView::clicked, this, &frmRecherche::ListFichier_Click);
     connect(ListFichier, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
@@ -286,6 +381,12 @@ void frmRecherche::construireResultats() {
     });
     connect(mnuCherDoub, &QAction::triggered, this, &frmRecherche::mnuCherDoub_Click);
     connect(btnFermer, &QPushButton::clicked, this, &frmRecherche::reject);
+    connect(btnExporter, &QPushButton::clicked, this, &frmRecherche::exporterResultats);
+    const auto exportPossible = [this] {
+        btnExporter->setEnabled(ListFichier->isEnabled() && modele_->rowCount() > 0);
+    };
+    connect(modele_, &QAbstractItemModel::rowsInserted, this, exportPossible);
+    connect(modele_, &QAbstractItemModel::modelReset, this, exportPossible);
 }
 
 void frmRecherche::disposer() {
@@ -308,6 +409,7 @@ void frmRecherche::disposer() {
     droite->addWidget(lblInfo);
     droite->addWidget(ListFichier, 1);
     auto *bas = new QHBoxLayout;
+    bas->addWidget(btnExporter, 0, Qt::AlignBottom);
     bas->addStretch(1);
     bas->addWidget(btnFermer);
     droite->addLayout(bas);
@@ -364,11 +466,12 @@ void frmRecherche::btnRecherche_Click() {
     if (TexteRechercheVide(texte))
         return;
     general_.DerniereRecherche = texte;
-    const CriteresNom criteres{texte, cible(), portee(), FiltresNom()};
+    const CriteresNom criteres{texte, cible(), portee()};
     Catalogue &catalogue = general_.catalogue;
-    executer([&catalogue, criteres](Contexte &contexte, SortieRecherche &sortie) {
-        return RechercherNom(catalogue, contexte, criteres, sortie);
-    });
+    executer(
+        [&catalogue, criteres, options = filtres()](Contexte &contexte, SortieRecherche &sortie) {
+            return RechercherNom(catalogue, contexte, criteres, sortie, options);
+        });
 }
 
 void frmRecherche::btnDoubles_Click() {
@@ -423,9 +526,11 @@ void frmRecherche::Annuler() {
 }
 
 void frmRecherche::activerCommandes(bool actif) {
-    for (QWidget *w : std::initializer_list<QWidget *>{btnRecherche, btnDoubles, TabStrip1,
-                                                       ListFichier, Frame1, Frame2, Frame3, Frame6})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{btnRecherche, btnDoubles, TabStrip1, ListFichier, Frame1,
+                                          Frame2, Frame3, Frame6, btnOptions, FrameOptions})
         w->setEnabled(actif);
+    btnExporter->setEnabled(actif && modele_->rowCount() > 0);
 }
 
 void frmRecherche::definirPlage(qint64 minimum, qint64 maximum) {
@@ -435,6 +540,59 @@ void frmRecherche::definirPlage(qint64 minimum, qint64 maximum) {
 
 void frmRecherche::definirValeur(qint64 valeur) {
     ProgressBar1->setValue(VersInt(valeur));
+}
+
+void frmRecherche::exporterResultats() {
+    if (contexte_ || modele_->rowCount() == 0)
+        return;
+    Dialogues &dialogues = general_.dialogues;
+    const QString chemin =
+        dialogues.enregistrerFichier(this, QStringLiteral("Exporter les résultats"),
+                                     QStringLiteral("Classeur CSV (*.csv);;Page web (*.html)"));
+    if (chemin.isEmpty())
+        return;
+    const std::optional<FormatExport> format = FormatExportDe(chemin);
+    if (!format) {
+        dialogues.message(this, QStringLiteral("Cartulane - Exportation"),
+                          QStringLiteral("Choisissez un nom de fichier terminé par .csv "
+                                         "(classeur)\nou par .html (page web)."),
+                          Dialogues::Erreur);
+        return;
+    }
+    // As a search does: the window's commands wait and "Annuler" stops the export.
+    const QString resume = lblInfo->text();
+    DesactiverCommandes();
+    btnFermer->setText(QStringLiteral("Annuler"));
+    const QPointer<frmRecherche> garde(this);
+    ContexteRecherche contexte(*this);
+    contexte.definirDureeTranche(dureeTranche_);
+    contexte.TraitementActif = true;
+    contexte_ = &contexte;
+    const ResultatExport resultat = ExporterLignes(
+        modele_->rowCount(), [this](qsizetype i) { return modele_->ligne(int(i)); }, *format,
+        chemin, QStringLiteral("Résultats de la recherche"), resume, contexte);
+    if (garde.isNull())
+        return;
+    contexte_ = nullptr;
+    definirValeur(0);
+    if (resultat == ResultatExport::Annule) {
+        lblInfo->setText(QStringLiteral("Exportation annulée"));
+    } else {
+        ActiverCommandes();
+        btnFermer->setText(QStringLiteral("Fermer"));
+        lblInfo->setText(resume);
+        if (resultat == ResultatExport::Ecrit)
+            dialogues.message(this, QStringLiteral("Cartulane - Exportation OK"),
+                              QStringLiteral("Fichier ") + chemin + QStringLiteral(" exporté"),
+                              Dialogues::Information);
+        else
+            dialogues.message(this, QStringLiteral("Cartulane - Erreur Exportation"),
+                              QStringLiteral("Impossible d'écrire ") + chemin, Dialogues::Erreur);
+    }
+    if (fermetureDemandee_) {
+        fermetureDemandee_ = false;
+        done(QDialog::Rejected);
+    }
 }
 
 void frmRecherche::ListFichier_Click(const QModelIndex &index) {

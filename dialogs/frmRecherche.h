@@ -10,6 +10,8 @@ class ModeleResultats;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -19,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableView;
+class QToolButton;
 class QVBoxLayout;
 
 // The search window: name search ("Recherche" tab) and duplicate search ("Doubles" tab)
@@ -51,6 +54,11 @@ private:
     using Recherche = std::function<BilanRecherche(Contexte &, SortieRecherche &)>;
 
     void construireOngletRecherche();
+    void construireOptions(QVBoxLayout *disposition);
+    // The options of the name search as set in the "Options" group.
+    FiltresNom filtres() const;
+    void montrerOptions();
+    void exporterResultats();
     void construireOngletDoubles();
     void construirePortee();
     void construireResultats();
@@ -90,6 +98,15 @@ private:
     QRadioButton *optFichiers = nullptr;
     QRadioButton *optDossiers = nullptr;
     QRadioButton *optLesDeux = nullptr;
+    QToolButton *btnOptions = nullptr;
+    QWidget *FrameOptions = nullptr;
+    QCheckBox *chkGenerique = nullptr;
+    QCheckBox *chkTaille = nullptr;
+    QDoubleSpinBox *txtTailleMin = nullptr;
+    QDoubleSpinBox *txtTailleMax = nullptr;
+    QCheckBox *chkDate = nullptr;
+    QDateEdit *dtpDepuis = nullptr;
+    QDateEdit *dtpJusquAu = nullptr;
 
     QWidget *FrameDoubl = nullptr;
     QGroupBox *Frame6 = nullptr;
@@ -110,6 +127,7 @@ private:
     QLabel *lblInfo = nullptr;
     QTableView *ListFichier = nullptr;
     QPushButton *btnFermer = nullptr;
+    QPushButton *btnExporter = nullptr;
     QMenu *mnuDroit = nullptr;
     QAction *mnuCherDoub = nullptr;
 };

@@ -87,6 +87,7 @@ void ModeleResultats::vider() {
     attente_.clear();
     ordre_.clear();
     cles_.clear();
+    valeurs_.clear();
     endResetModel();
 }
 
@@ -118,22 +119,28 @@ void ModeleResultats::publier() {
     const QVector<qsizetype> nouveaux = trierIndexes(debut);
     QVector<qsizetype> fusion;
     fusion.reserve(fin);
-    const auto avant = [this](qsizetype a, qsizetype b) { return cles_[a].compare(cles_[b]) < 0; };
     std::merge(ordre_.cbegin(), ordre_.cbegin() + debut, nouveaux.cbegin(), nouveaux.cend(),
-               std::back_inserter(fusion), avant);
+               std::back_inserter(fusion),
+               [this](qsizetype a, qsizetype b) { return avant(a, b); });
     reordonner(std::move(fusion));
 }
 
 void ModeleResultats::trierPar(int colonne) {
-    if (colonne < 0 || colonne >= NombreColonnes || colonne == colonneTri_)
+    if (colonne < 0 || colonne >= NombreColonnes)
         return;
-    if (colonneTri_ < 0) {
-        ordre_.resize(qsizetype(lignes_.size()));
-        std::iota(ordre_.begin(), ordre_.end(), qsizetype(0));
+    if (colonne == colonneTri_) {
+        ordreTri_ = ordreTri_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    } else {
+        if (colonneTri_ < 0) {
+            ordre_.resize(qsizetype(lignes_.size()));
+            std::iota(ordre_.begin(), ordre_.end(), qsizetype(0));
+        }
+        colonneTri_ = colonne;
+        ordreTri_ = Qt::AscendingOrder;
+        cles_.clear();
+        valeurs_.clear();
+        calculerCles(0);
     }
-    colonneTri_ = colonne;
-    cles_.clear();
-    calculerCles(0);
     reordonner(trierIndexes(0));
 }
 
@@ -145,16 +152,44 @@ LigneResultat ModeleResultats::ligne(int rang) const {
 }
 
 void ModeleResultats::calculerCles(qsizetype debut) {
+    if (triParValeur()) {
+        valeurs_.reserve(lignes_.size());
+        for (qsizetype i = debut; i < qsizetype(lignes_.size()); ++i)
+            valeurs_.push_back(cleValeur(lignes_[i]));
+        return;
+    }
     cles_.reserve(lignes_.size());
     for (qsizetype i = debut; i < qsizetype(lignes_.size()); ++i)
         cles_.push_back(collateur_.sortKey(texte(lignes_[i], colonneTri_)));
+}
+
+qint64 ModeleResultats::cleValeur(const Ligne &ligne) const {
+    if (ligne.dossier >= 0) {
+        const LigneResultat &d = dossiers_[ligne.dossier];
+        return CleDe(colonneTri_ == ColTaille ? lecteur_.taille(d.taille) : lecteur_.date(d.date));
+    }
+    const VuesFiche v = DecouperVues(ligne.fiche);
+    return CleDe(colonneTri_ == ColTaille ? lecteur_.taille(v.taille) : lecteur_.date(v.date));
+}
+
+bool ModeleResultats::avant(qsizetype a, qsizetype b) const {
+    if (triParValeur()) {
+        const qint64 va = valeurs_[a];
+        const qint64 vb = valeurs_[b];
+        // Texts that cannot be read stay after the others, in either order.
+        if ((va == kCleIllisible) != (vb == kCleIllisible))
+            return vb == kCleIllisible;
+        return ordreTri_ == Qt::AscendingOrder ? va < vb : vb < va;
+    }
+    const int c = cles_[a].compare(cles_[b]);
+    return ordreTri_ == Qt::AscendingOrder ? c < 0 : c > 0;
 }
 
 QVector<qsizetype> ModeleResultats::trierIndexes(qsizetype debut) const {
     QVector<qsizetype> indexes(qsizetype(lignes_.size()) - debut);
     std::iota(indexes.begin(), indexes.end(), debut);
     std::stable_sort(indexes.begin(), indexes.end(),
-                     [this](qsizetype a, qsizetype b) { return cles_[a].compare(cles_[b]) < 0; });
+                     [this](qsizetype a, qsizetype b) { return avant(a, b); });
     return indexes;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/valeurs.h"
 #include "search/recherche.h"
 
 #include <QAbstractTableModel>
@@ -12,8 +13,9 @@
 // The rows of the search window's result list: "Nom", "Taille (Ko)", "Date", "Chemin".
 // A file row keeps its record (a shared copy, no text of its own) and cuts it when
 // shown, so a million rows stay small. Rows found by a running search wait until
-// publier() shows them. Once a column is chosen, rows stay in ascending order of its
-// text (locale order, whatever the case), rows added later included.
+// publier() shows them. Once a column is chosen, rows stay in its order, rows added later
+// included: "Nom" and "Chemin" by their text (locale order, whatever the case), sizes and
+// dates by their value (LecteurValeurs), texts that cannot be read after all the others.
 class ModeleResultats : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -34,8 +36,11 @@ public:
     // Shows the rows added since the last call.
     void publier();
 
-    // Sorts by this column from now on; -1 while the rows keep their arrival order.
+    // Sorts by this column from now on, ascending; the same column again reverses the order.
     void trierPar(int colonne);
+    // The sort column (-1 while the rows keep their arrival order) and its order.
+    int colonneTri() const { return colonneTri_; }
+    Qt::SortOrder ordreTri() const { return ordreTri_; }
 
     // The four texts of a shown row.
     LigneResultat ligne(int rang) const;
@@ -47,6 +52,9 @@ private:
     };
 
     QString texte(const Ligne &ligne, int colonne) const;
+    bool triParValeur() const { return colonneTri_ == ColTaille || colonneTri_ == ColDate; }
+    qint64 cleValeur(const Ligne &ligne) const;
+    bool avant(qsizetype a, qsizetype b) const;
     qsizetype stockage(int rang) const { return colonneTri_ < 0 ? rang : ordre_[rang]; }
     // Storage indexes from `debut` on, in ascending order of their keys (stable).
     QVector<qsizetype> trierIndexes(qsizetype debut) const;
@@ -59,7 +67,10 @@ private:
     std::vector<Ligne> attente_;
 
     int colonneTri_ = -1;
+    Qt::SortOrder ordreTri_ = Qt::AscendingOrder;
     QVector<qsizetype> ordre_;           // shown rank -> storage index, while sorted
-    std::vector<QCollatorSortKey> cles_; // storage index -> key of the sort column
+    std::vector<QCollatorSortKey> cles_; // storage index -> key of a text sort column
+    std::vector<qint64> valeurs_;        // storage index -> key of a size or date column
     QCollator collateur_;
+    LecteurValeurs lecteur_;
 };

@@ -12,6 +12,7 @@ void ListeFichiersModele::vider() {
         return;
     beginResetModel();
     lignes_.clear();
+    valeurs_.clear();
     endResetModel();
 }
 
@@ -21,6 +22,9 @@ void ListeFichiersModele::ajouter(const QVector<FichierListe> &lignes) {
     const int avantAjout = int(lignes_.size());
     beginInsertRows({}, avantAjout, avantAjout + int(lignes.size()) - 1);
     lignes_.append(lignes);
+    if (triParValeur())
+        for (const FichierListe &l : lignes)
+            valeurs_.append(cleValeur(l));
     endInsertRows();
     if (colonneTri_ < 0)
         return;
@@ -35,9 +39,22 @@ void ListeFichiersModele::ajouter(const QVector<FichierListe> &lignes) {
 }
 
 void ListeFichiersModele::trierPar(int colonne) {
-    if (colonne < 0 || colonne >= NombreColonnes || colonne == colonneTri_)
+    if (colonne < 0 || colonne >= NombreColonnes)
         return;
-    colonneTri_ = colonne;
+    if (colonne == colonneTri_) {
+        ordreTri_ = ordreTri_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    } else {
+        colonneTri_ = colonne;
+        ordreTri_ = Qt::AscendingOrder;
+        valeurs_.clear();
+        if (triParValeur())
+            for (const FichierListe &l : std::as_const(lignes_))
+                valeurs_.append(cleValeur(l));
+    }
+    trier();
+}
+
+void ListeFichiersModele::trier() {
     QVector<int> ordre(lignes_.size());
     std::iota(ordre.begin(), ordre.end(), 0);
     std::stable_sort(ordre.begin(), ordre.end(), [this](int a, int b) { return avant(a, b); });
@@ -53,19 +70,21 @@ void ListeFichiersModele::definirGrandesIcones(bool grandes) {
                          {Qt::DecorationRole});
 }
 
-const QString &ListeFichiersModele::texte(const FichierListe &l) const {
-    switch (colonneTri_) {
-    case ColTaille:
-        return l.taille;
-    case ColDate:
-        return l.date;
-    default:
-        return l.nom;
-    }
+qint64 ListeFichiersModele::cleValeur(const FichierListe &l) const {
+    return CleDe(colonneTri_ == ColTaille ? lecteur_.taille(l.taille) : lecteur_.date(l.date));
 }
 
 bool ListeFichiersModele::avant(int a, int b) const {
-    return collateur_.compare(texte(lignes_[a]), texte(lignes_[b])) < 0;
+    if (triParValeur()) {
+        const qint64 va = valeurs_[a];
+        const qint64 vb = valeurs_[b];
+        // Texts that cannot be read stay after the others, in either order.
+        if ((va == kCleIllisible) != (vb == kCleIllisible))
+            return vb == kCleIllisible;
+        return ordreTri_ == Qt::AscendingOrder ? va < vb : vb < va;
+    }
+    const int c = collateur_.compare(lignes_[a].nom, lignes_[b].nom);
+    return ordreTri_ == Qt::AscendingOrder ? c < 0 : c > 0;
 }
 
 void ListeFichiersModele::reordonner(const QVector<int> &ordre) {
@@ -78,11 +97,16 @@ void ListeFichiersModele::reordonner(const QVector<int> &ordre) {
     QVector<int> nouvelleLigne(ordre.size());
     QVector<FichierListe> lignes;
     lignes.reserve(ordre.size());
+    QVector<qint64> valeurs;
+    valeurs.reserve(valeurs_.size());
     for (int k = 0; k < ordre.size(); ++k) {
         nouvelleLigne[ordre[k]] = k;
         lignes.append(std::move(lignes_[ordre[k]]));
+        if (!valeurs_.isEmpty())
+            valeurs.append(valeurs_[ordre[k]]);
     }
     lignes_ = std::move(lignes);
+    valeurs_ = std::move(valeurs);
     const QModelIndexList anciens = persistentIndexList();
     QModelIndexList nouveaux;
     nouveaux.reserve(anciens.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/valeurs.h"
+
 #include <QAbstractTableModel>
 #include <QCollator>
 #include <QVector>
@@ -13,7 +15,8 @@ struct FichierListe {
 
 // The files of the main window's file list: three columns "Nom", "Taille (Ko)" and "Date".
 // Items come in record order until a column is chosen for sorting; from then on they stay
-// in ascending order of that column's text, items added later included.
+// in that column's order, items added later included: names by their text, sizes and dates
+// by their value (LecteurValeurs), texts that cannot be read after all the others.
 class ListeFichiersModele : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -24,10 +27,11 @@ public:
     void vider();
     // Appends the files, each at its sorted place when sorting is on.
     void ajouter(const QVector<FichierListe> &lignes);
-    // Turns sorting on by this column (0-based); the same column again changes nothing.
+    // Sorts by this column (0-based), ascending; the same column again reverses the order.
     void trierPar(int colonne);
-    // The sort column, or -1 while sorting is off.
+    // The sort column, or -1 while sorting is off, and its order.
     int colonneTri() const { return colonneTri_; }
+    Qt::SortOrder ordreTri() const { return ordreTri_; }
     // Large icons (32 x 32) for the icon view, small ones (16 x 16) otherwise.
     void definirGrandesIcones(bool grandes);
 
@@ -41,14 +45,20 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    const QString &texte(const FichierListe &l) const;
+    bool triParValeur() const { return colonneTri_ == ColTaille || colonneTri_ == ColDate; }
+    qint64 cleValeur(const FichierListe &l) const;
     bool avant(int a, int b) const;
+    void trier();
     // Puts the rows in this order (ordre[k]: the old row placed at k), keeping
     // selections and other persistent indexes on their items.
     void reordonner(const QVector<int> &ordre);
 
     QVector<FichierListe> lignes_;
     int colonneTri_ = -1;
+    Qt::SortOrder ordreTri_ = Qt::AscendingOrder;
+    // Row -> value of the sort column, while it is a size or a date.
+    QVector<qint64> valeurs_;
+    LecteurValeurs lecteur_;
     bool grandesIcones_ = false;
     QCollator collateur_;
 };

@@ -3,6 +3,7 @@
 #include "application/General.h"
 #include "application/Parametres.h"
 #include "mainwindow/ArbreModele.h"
+#include "mainwindow/CommandesDonnees.h"
 #include "mainwindow/CommandesFichier.h"
 #include "mainwindow/ListeFichiersModele.h"
 #include "resources/Icones.h"
@@ -18,7 +19,8 @@
 
 frmMain::frmMain(General &general, QWidget *parent)
     : QMainWindow(parent), general_(general), commandes_(new CommandesFichier(general, this, this)),
-      arbre_(new ArbreModele(this)), fichiers_(new ListeFichiersModele(this)) {
+      donnees_(new CommandesDonnees(general, this, this)), arbre_(new ArbreModele(this)),
+      fichiers_(new ListeFichiersModele(this)) {
     setWindowTitle(QStringLiteral("Cartulane - Listeur de supports multimédias"));
     setWindowIcon(Icone(Image::Fenetre));
     minuterieListage_.setSingleShot(true);

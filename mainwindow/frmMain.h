@@ -9,6 +9,7 @@
 #include <functional>
 
 class ArbreModele;
+class CommandesDonnees;
 class CommandesFichier;
 class General;
 class ListeFichiersModele;
@@ -61,6 +62,8 @@ public:
     // The file list's context menu at this global position: the view submenu with the
     // duplicate search on top, which shows only there.
     void afficherMenuContextuel(const QPoint &position);
+    // The tree's context menu over the node at this position of its viewport.
+    void afficherMenuArbre(const QPoint &position);
 
     // Places of the controls in twips after the last layout.
     const GeometrieFenetre &geometrieTwips() const { return geometrie_; }
@@ -130,6 +133,7 @@ private:
 
     General &general_;
     CommandesFichier *commandes_ = nullptr;
+    CommandesDonnees *donnees_ = nullptr;
     ArbreModele *arbre_ = nullptr;
     ListeFichiersModele *fichiers_ = nullptr;
 
@@ -163,6 +167,7 @@ private:
     QAction *mnuSepar1 = nullptr;
     QAction *mnuRechDoubles = nullptr;
     QAction *mnuSepar5 = nullptr;
+    QMenu *mnuArbre = nullptr;
     Vue vue_ = Vue::Details;
 
     GeometrieFenetre geometrie_;

@@ -227,15 +227,16 @@ void frmMain::connecterSignaux() {
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::noeudClique);
     connect(TreeView1, &QTreeView::expanded, this, &frmMain::noeudDeveloppe);
     connect(TreeView1, &QTreeView::collapsed, this, &frmMain::noeudReduit);
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView1, &QWidget::customContextMenuRequested, this, &frmMain::afficherMenuArbre);
 
     connect(vueDetails_, &QTreeView::clicked, this, &frmMain::fichierClique);
     connect(vueIcones_, &QListView::clicked, this, &frmMain::fichierClique);
     QHeaderView *entete = vueDetails_->header();
     connect(entete, &QHeaderView::sectionClicked, this, [this, entete](int colonne) {
         fichiers_->trierPar(colonne);
-        // Sorting is always ascending: a click on the same header changes nothing.
         entete->setSortIndicatorShown(true);
-        entete->setSortIndicator(fichiers_->colonneTri(), Qt::AscendingOrder);
+        entete->setSortIndicator(fichiers_->colonneTri(), fichiers_->ordreTri());
     });
 
     connect(&minuterieListage_, &QTimer::timeout, this, &frmMain::poursuivreListage);

@@ -5,6 +5,8 @@
 #include "dialogs/frmAjoutCD.h"
 #include "dialogs/frmConvert.h"
 #include "dialogs/frmRecherche.h"
+#include "mainwindow/ArbreModele.h"
+#include "mainwindow/CommandesDonnees.h"
 #include "mainwindow/CommandesFichier.h"
 #include "mainwindow/ListeFichiersModele.h"
 #include "mainwindow/frmMain.h"
@@ -56,6 +58,12 @@ void frmMain::creerMenus() {
     connect(creerAction(fichier, QStringLiteral("mnuEnreg"), QStringLiteral("Enregistrer"),
                         QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] { executer([this] { commandes_->Enregistrer(); }); });
+    connect(creerAction(fichier, QStringLiteral("mnuExporter"), QStringLiteral("Exporter…")),
+            &QAction::triggered, this, [this] {
+                const qsizetype n = noeudSelectionne();
+                const QString cle = n >= 0 ? arbre_->noeud(n).cle : QString();
+                executer([this, cle] { donnees_->Exporter(cle); });
+            });
     creerSeparateur(fichier, QStringLiteral("mnuSepar0"));
     for (int n = 1; n <= 5; ++n) {
         QAction *recent = creerAction(fichier, QStringLiteral("mnuRecent%1").arg(n), QString());
@@ -124,6 +132,18 @@ void frmMain::creerMenus() {
             &QAction::triggered, this, &frmMain::DevelopperTout);
     connect(creerAction(affichage, QStringLiteral("mnuRedTout"), QStringLiteral("Réduire tout")),
             &QAction::triggered, this, &frmMain::ReduireTout);
+
+    // The tree's context menu: commands on the source of the node under the pointer.
+    mnuArbre = new QMenu(this);
+    mnuArbre->setObjectName(QStringLiteral("mnuArbre"));
+    connect(mnuArbre->addAction(QStringLiteral("Propriétés de la source")), &QAction::triggered,
+            this, [this] {
+                const qsizetype n = noeudSelectionne();
+                if (n >= 0)
+                    executer(
+                        [this, cle = arbre_->noeud(n).cle] { donnees_->ProprietesSource(cle); });
+            });
+    mnuArbre->actions().constLast()->setObjectName(QStringLiteral("mnuProprSource"));
 
     QMenu *aide = nouveauMenu(QStringLiteral("mnuAid"), QStringLiteral("Aide"));
     connect(creerAction(aide, QStringLiteral("mnuAide"), QStringLiteral("Aide"),
@@ -226,6 +246,14 @@ void frmMain::definirVue(Vue vue) {
     }
     if (avant->hasFocus())
         ListFichier->currentWidget()->setFocus();
+}
+
+void frmMain::afficherMenuArbre(const QPoint &position) {
+    const QModelIndex index = TreeView1->indexAt(position);
+    if (!index.isValid())
+        return;
+    TreeView1->setCurrentIndex(index);
+    mnuArbre->popup(TreeView1->viewport()->mapToGlobal(position));
 }
 
 void frmMain::afficherMenuContextuel(const QPoint &position) {

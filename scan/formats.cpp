@@ -78,18 +78,22 @@ QString TexteCentiemes(qint64 centiemes, const QLocale &locale) {
     return TexteCentiemesAvec(centiemes < 0 ? 0 : quint64(centiemes), locale.decimalPoint());
 }
 
-QString TexteTailleTotale(qint64 centiemes, const QLocale &locale) {
-    QString texte = TexteCentiemes(centiemes, locale) + QStringLiteral(" Ko");
+QString TexteTailleCourte(qint64 centiemes, const QLocale &locale) {
     // Hundredths of a megabyte or gigabyte, a half rounding up.
     constexpr qint64 kMo = 1024;
     constexpr qint64 kGo = 1024 * 1024;
     if (centiemes >= kGo * 100)
-        texte += QStringLiteral(" (") + TexteCentiemes((centiemes + kGo / 2) / kGo, locale) +
-                 QStringLiteral(" Go)");
-    else if (centiemes >= kMo * 100)
-        texte += QStringLiteral(" (") + TexteCentiemes((centiemes + kMo / 2) / kMo, locale) +
-                 QStringLiteral(" Mo)");
-    return texte;
+        return TexteCentiemes((centiemes + kGo / 2) / kGo, locale) + QStringLiteral(" Go");
+    if (centiemes >= kMo * 100)
+        return TexteCentiemes((centiemes + kMo / 2) / kMo, locale) + QStringLiteral(" Mo");
+    return TexteCentiemes(centiemes, locale) + QStringLiteral(" Ko");
+}
+
+QString TexteTailleTotale(qint64 centiemes, const QLocale &locale) {
+    const QString kilo = TexteCentiemes(centiemes, locale) + QStringLiteral(" Ko");
+    if (centiemes < 1024 * 100)
+        return kilo;
+    return kilo + QStringLiteral(" (") + TexteTailleCourte(centiemes, locale) + QLatin1Char(')');
 }
 
 QString TexteDate(const QDateTime &date, const QLocale &locale) {

@@ -16,6 +16,8 @@ QString TexteCentiemes(qint64 centiemes, const QLocale &locale = QLocale::system
 // A total of hundredths of a kilobyte: "12 056,33 Ko", followed from 1 Mo on by the same
 // size in Mo or Go: "12 056,33 Ko (11,77 Mo)".
 QString TexteTailleTotale(qint64 centiemes, const QLocale &locale = QLocale::system());
+// The same total in its largest unit from Ko, Mo and Go: "11,77 Mo".
+QString TexteTailleCourte(qint64 centiemes, const QLocale &locale = QLocale::system());
 
 // Local date and time in the locale's short date and long time formats (time-zone
 // fields left out); a time of exactly midnight gives the date alone. Milliseconds are

@@ -84,7 +84,8 @@ bool TexteRechercheVide(const QString &texte) {
 }
 
 BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
-                             const CriteresNom &criteres, SortieRecherche &sortie) {
+                             const CriteresNom &criteres, SortieRecherche &sortie,
+                             const FiltresNom &filtres) {
     const TestPortee portee(criteres.portee);
     const TexteReplie texte(SansEspaces(criteres.texte));
     BilanRecherche bilan;
@@ -108,7 +109,6 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
         return true;
     };
 
-    const FiltresNom &filtres = criteres.filtres;
     if (criteres.cible != CibleRecherche::Dossiers) {
         contexte.statut(QStringLiteral("Recherche des fichiers en cours..."));
         bool continuer;

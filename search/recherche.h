@@ -36,8 +36,6 @@ struct CriteresNom {
     QString texte; // as typed; the search drops its leading and trailing spaces
     CibleRecherche cible = CibleRecherche::Fichiers;
     Portee portee;
-    // The options; a folder, which has no size or date, is in no size or date range.
-    FiltresNom filtres;
 };
 
 // A ticked criterion holds when the record's field equals its reference text, without
@@ -105,8 +103,11 @@ struct BilanRecherche {
 // anything more, when TraitementActif goes false. When it runs to its end it puts the
 // progress back to 0, reports the final status and clears TraitementActif. The caller
 // has made the checks above.
+// With options (the "Options" group), a folder, which has no size or date, is in no size
+// or date range.
 BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
-                             const CriteresNom &criteres, SortieRecherche &sortie);
+                             const CriteresNom &criteres, SortieRecherche &sortie,
+                             const FiltresNom &filtres = FiltresNom());
 
 // The duplicate search: one pass over the records, same reports and cancel.
 BilanRecherche RechercherDoubles(const Catalogue &catalogue, Contexte &contexte,

@@ -59,8 +59,10 @@ BilanStatistiques CalculerStatistiques(const Catalogue &catalogue, const QString
 
     // A shared copy: the records stay as they were even if the list changes meanwhile.
     const QStringList fiches = catalogue.List2();
+    contexte.progressionPlage(0, fiches.size() - 1);
     for (qsizetype i = 0; i < fiches.size(); ++i) {
         if (contexte.finTranche()) {
+            contexte.progression(i);
             contexte.ceder();
             if (!contexte.TraitementActif)
                 return bilan;

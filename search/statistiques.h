@@ -41,9 +41,10 @@ struct BilanStatistiques {
 };
 
 // One pass over the records of the source named exactly `source` (every record when it is
-// empty), texts read with the regional settings first (LecteurValeurs). Yields by time
-// slice and stops, reporting nothing more, when TraitementActif goes false; reports no
-// status of its own. The caller sets TraitementActif.
+// empty), texts read with the regional settings first (LecteurValeurs). Reports progress
+// over the records, yields by time slice and stops, reporting nothing more, when
+// TraitementActif goes false; reports no status of its own. The caller sets
+// TraitementActif.
 BilanStatistiques CalculerStatistiques(const Catalogue &catalogue, const QString &source,
                                        Contexte &contexte,
                                        const QLocale &locale = QLocale::system());

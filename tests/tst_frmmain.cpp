@@ -239,9 +239,9 @@ private slots:
         for (QAction *a : controle<QMenu>("mnuFichier")->actions())
             ordre << a->objectName();
         QCOMPARE(ordre,
-                 QStringList({"mnuNouv", "mnuOuvrir", "mnuEnregSous", "mnuEnreg", "mnuSepar0",
-                              "mnuRecent1", "mnuRecent2", "mnuRecent3", "mnuRecent4", "mnuRecent5",
-                              "mnuEffRec", "mnuSepar1", "mnuQuitter"}));
+                 QStringList({"mnuNouv", "mnuOuvrir", "mnuEnregSous", "mnuEnreg", "mnuExporter",
+                              "mnuSepar0", "mnuRecent1", "mnuRecent2", "mnuRecent3", "mnuRecent4",
+                              "mnuRecent5", "mnuEffRec", "mnuSepar1", "mnuQuitter"}));
         for (const char *cache : {"mnuRecent1", "mnuRecent5", "mnuEffRec", "mnuSepar1"})
             QVERIFY2(!action(cache)->isVisible(), cache);
         QVERIFY(action("mnuSepar0")->isVisible());
@@ -255,6 +255,7 @@ private slots:
             {"mnuOuvrir", "Ouvrir", QKeySequence("Ctrl+O")},
             {"mnuEnregSous", "Enregistrer sous...", QKeySequence()},
             {"mnuEnreg", "Enregistrer", QKeySequence("Ctrl+S")},
+            {"mnuExporter", "Exporter…", QKeySequence()},
             {"mnuEffRec", "Effacer cette liste (fichiers récents)", QKeySequence()},
             {"mnuQuitter", "Quitter", QKeySequence()},
             {"mnuAjout", "Ajouter un lecteur", QKeySequence("Ctrl+A")},
@@ -497,11 +498,13 @@ private slots:
                               QPoint(entete->sectionViewportPosition(c) + 5, 5));
         };
         cliquerEntete(1);
-        // Sizes sort as texts: 0,12 < 12 056,33 < 9,00.
-        QCOMPARE(colonne(1), QStringList({"0,12", "12 056,33", "9,00"}));
-        cliquerEntete(1);
-        QCOMPARE(colonne(1), QStringList({"0,12", "12 056,33", "9,00"}));
+        // Sizes sort by value, not as texts: 9,00 before 12 056,33.
+        QCOMPARE(colonne(1), QStringList({"0,12", "9,00", "12 056,33"}));
         QCOMPARE(entete->sortIndicatorOrder(), Qt::AscendingOrder);
+        // A second click on the same header reverses the order.
+        cliquerEntete(1);
+        QCOMPARE(colonne(1), QStringList({"12 056,33", "9,00", "0,12"}));
+        QCOMPARE(entete->sortIndicatorOrder(), Qt::DescendingOrder);
         cliquerEntete(0);
         QCOMPARE(colonne(0), QStringList({"a.txt", "b.jpg", "C.png"}));
         // Later listings stay sorted.
@@ -510,7 +513,7 @@ private slots:
         QCOMPARE(colonne(0), QStringList({"a.txt", "b.jpg", "C.png"}));
         cliquerEntete(2);
         QCOMPARE(colonne(2),
-                 QStringList({"01/01/2001", "15/03/2003 08:00:00", "20/06/2002 16:33:17"}));
+                 QStringList({"01/01/2001", "20/06/2002 16:33:17", "15/03/2003 08:00:00"}));
     }
 
     void fichierSelectionne() {

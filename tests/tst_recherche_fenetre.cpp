@@ -338,19 +338,21 @@ private slots:
         enfant<QPushButton>(f, "btnRecherche")->click();
         cliquerLigne(f, 0);
         cliquerEntete(f, 2);
-        QCOMPARE(colonne(f, 2), QStringList({"01/01/2000 00:00:01", "01/02/2002", "03/03/2003",
-                                             "20/06/2002 16:33:17"}));
+        // Dates by their value.
+        QCOMPARE(colonne(f, 2), QStringList({"01/01/2000 00:00:01", "01/02/2002",
+                                             "20/06/2002 16:33:17", "03/03/2003"}));
         // The selected row follows the sort.
-        QCOMPARE(liste(f)->currentIndex().row(), 3);
-        // A second click keeps the ascending order.
+        QCOMPARE(liste(f)->currentIndex().row(), 2);
+        // A second click reverses the order.
         cliquerEntete(f, 2);
-        QCOMPARE(colonne(f, 2).first(), QStringLiteral("01/01/2000 00:00:01"));
-        QCOMPARE(liste(f)->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(colonne(f, 2).first(), QStringLiteral("03/03/2003"));
+        QCOMPARE(liste(f)->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 
+        // The folder row has no date: it comes after the others, in either order.
         enfant<QRadioButton>(f, "optLesDeux")->setChecked(true);
         enfant<QPushButton>(f, "btnRecherche")->click();
-        QCOMPARE(colonne(f, 2), QStringList({"", "01/01/2000 00:00:01", "01/02/2002", "03/03/2003",
-                                             "20/06/2002 16:33:17"}));
+        QCOMPARE(colonne(f, 2), QStringList({"03/03/2003", "20/06/2002 16:33:17", "01/02/2002",
+                                             "01/01/2000 00:00:01", ""}));
         // Names in the locale's order, whatever the case; equal names keep their order.
         cliquerEntete(f, 0);
         QCOMPARE(colonne(f, 0),

@@ -23,8 +23,7 @@ QStringList Chercher(const Catalogue &catalogue, const QString &texte, const Fil
     CriteresNom criteres;
     criteres.texte = texte;
     criteres.cible = cible;
-    criteres.filtres = filtres;
-    const BilanRecherche bilan = RechercherNom(catalogue, contexte, criteres, sortie);
+    const BilanRecherche bilan = RechercherNom(catalogue, contexte, criteres, sortie, filtres);
     [&] { QVERIFY(bilan.termine); }();
     return sortie.noms;
 }
