@@ -33,8 +33,7 @@ struct Commande {
 
 // Every command, in the order of the help. To add a command, define its function in a
 // file of cli/, declare it below and give it an entry in cli/liste_commandes.cpp; an
-// option is one more line in its entry. The man page (resources/man) and the bash
-// completion (resources/completion) list every command and option too.
+// option is one more line in its entry.
 const QList<Commande> &Commandes();
 
 int CommandeAjouter(const QCommandLineParser &ligne, Console &console);
