@@ -36,6 +36,9 @@ bool VerrouCatalogue::essayer(const QString &chemin) {
 }
 
 bool VerrouCatalogue::prendre(Console &console) {
+    // Nothing can be written in a folder that does not exist: the save reports it.
+    if (!QFileInfo(QFileInfo(fichier_).absolutePath()).isDir())
+        return true;
     if (essayer(fichier_ + QLatin1String(".lock")))
         return true;
     if (verrou_->error() != QLockFile::LockFailedError && essayer(CheminRepli(fichier_)))

@@ -16,7 +16,8 @@ public:
     explicit VerrouCatalogue(const QString &fichier) : fichier_(fichier) {}
 
     // Waits a few seconds for another writer to finish. False, with the failure reported
-    // through the console, when it does not.
+    // through the console, when it does not. A catalogue in a folder that does not exist
+    // needs no lock: its save fails.
     bool prendre(Console &console);
 
 private:
