@@ -1,11 +1,15 @@
 #include "catalogue/container.h"
 #include "support/Fichiers.h"
 
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -236,28 +240,112 @@ private slots:
         QCOMPARE(Lancer({"dossiers", ctn}).texte(), QString());
     }
 
+    // A mistake gets one line saying what is wrong and one saying where the help is;
+    // nothing is read or written.
     void mauvaisUsage_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("rien") << QStringList();
-        QTest::newRow("commande inconnue") << QStringList{"ouvrir", "x.ctn"};
-        QTest::newRow("ajouter incomplet") << QStringList{"ajouter", "x.ctn", "Nom"};
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rien") << QStringList() << "Commande manquante.";
+        QTest::newRow("commande inconnue")
+            << QStringList{"ouvrir", "x.ctn"} << "Commande inconnue : ouvrir";
+        QTest::newRow("option avant la commande")
+            << QStringList{"--verbeux", "dossiers", "x.ctn"} << "Option inconnue : --verbeux";
+        QTest::newRow("ajouter incomplet")
+            << QStringList{"ajouter", "x.ctn", "Nom"}
+            << "ajouter attend un catalogue, un nom de source et un dossier.";
         QTest::newRow("option inconnue")
-            << QStringList{"ajouter", "x.ctn", "Nom", "/tmp", "--recursif"};
-        QTest::newRow("lister sans clé") << QStringList{"lister", "x.ctn"};
-        QTest::newRow("convertir vide") << QStringList{"convertir", "  "};
-        QTest::newRow("texte en trop") << QStringList{"texte", "a.ctn", "b.ctn"};
+            << QStringList{"ajouter", "x.ctn", "Nom", "/tmp", "--recursif"}
+            << "Option inconnue : --recursif";
+        QTest::newRow("option courte inconnue")
+            << QStringList{"dossiers", "-x", "x.ctn"} << "Option inconnue : -x";
+        QTest::newRow("option d'une autre commande")
+            << QStringList{"dossiers", "x.ctn", "--lecteur", "CD"} << "Option inconnue : --lecteur";
+        QTest::newRow("lister sans clé") << QStringList{"lister", "x.ctn"}
+                                         << "lister attend un catalogue et une clé de dossier.";
+        QTest::newRow("convertir vide")
+            << QStringList{"convertir", "  "} << "convertir attend un fichier.";
+        QTest::newRow("texte en trop")
+            << QStringList{"texte", "a.ctn", "b.ctn"} << "texte attend un catalogue.";
+        QTest::newRow("version avec valeur")
+            << QStringList{"--version=2"} << "L'option --version ne prend pas de valeur.";
     }
     void mauvaisUsage() {
         QFETCH(QStringList, args);
-        const Sortie s = Lancer(args);
+        QFETCH(QString, message);
+        QTemporaryDir vide;
+        const Sortie s = Lancer(args, QStringLiteral("fr_FR.UTF-8"), vide.path());
         QCOMPARE(s.code, 2);
         QVERIFY(s.sortie.isEmpty());
-        QVERIFY(s.erreur().contains("Usage : cartulane-cli COMMANDE ARGUMENTS..."));
-        QVERIFY(s.erreur().contains("ajouter CATALOGUE NOM CHEMIN [--sans-sous-dossiers]"));
+        QCOMPARE(s.erreur(), message + "\nEssayez « cartulane-cli --help ».\n");
+        QVERIFY(QDir(vide.path()).isEmpty());
+    }
 
-        const Sortie aide = Lancer({"aide"});
-        QCOMPARE(aide.code, 0);
-        QVERIFY(aide.texte().startsWith("Usage : cartulane-cli"));
+    // The whole help only on request, on stdout; each command's help lists its options.
+    void aide_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("debut");
+        QTest::addColumn<QStringList>("lignes");
+        const QStringList generale{"Usage : cartulane-cli COMMANDE ARGUMENTS...",
+                                   "  ajouter CATALOGUE NOM CHEMIN [--sans-sous-dossiers]",
+                                   "  doubles CATALOGUE [--nom N] [--taille T] [--date D] "
+                                   "[--lecteur NOM]",
+                                   "  --version   Affiche le nom et la version du programme."};
+        QTest::newRow("--help") << QStringList{"--help"} << "Usage : cartulane-cli COMMANDE"
+                                << generale;
+        QTest::newRow("-h") << QStringList{"-h"} << "Usage : cartulane-cli COMMANDE" << generale;
+        QTest::newRow("aide") << QStringList{"aide"} << "Usage : cartulane-cli COMMANDE"
+                              << generale;
+        const QStringList rechercher{
+            "Usage : cartulane-cli rechercher CATALOGUE TEXTE [--dossiers] [--les-deux] "
+            "[--lecteur NOM]",
+            "  --dossiers     Cherche les dossiers au lieu des fichiers.",
+            "  -h, --help     Affiche cette aide."};
+        const QString debut = "Usage : cartulane-cli rechercher ";
+        QTest::newRow("commande --help")
+            << QStringList{"rechercher", "--help"} << debut << rechercher;
+        QTest::newRow("arguments et -h")
+            << QStringList{"rechercher", "x.ctn", "-h", "texte"} << debut << rechercher;
+        QTest::newRow("--help commande")
+            << QStringList{"--help", "rechercher"} << debut << rechercher;
+        QTest::newRow("aide commande") << QStringList{"aide", "rechercher"} << debut << rechercher;
+        QTest::newRow("sans option")
+            << QStringList{"dossiers", "--help"} << "Usage : cartulane-cli dossiers CATALOGUE\n"
+            << QStringList{"Affiche la clé de chaque dossier, dans l'ordre du catalogue."};
+    }
+    void aide() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, debut);
+        QFETCH(QStringList, lignes);
+        const Sortie s = Lancer(args);
+        QCOMPARE(s.code, 0);
+        QVERIFY(s.erreurs.isEmpty());
+        QVERIFY2(s.texte().startsWith(debut), qPrintable(s.texte()));
+        const QStringList sortie = s.texte().split('\n');
+        for (const QString &ligne : lignes)
+            QVERIFY2(sortie.contains(ligne), qPrintable(ligne));
+        for (const QString &ligne : sortie)
+            QVERIFY2(ligne.size() <= 79 || ligne.startsWith("Usage : "), qPrintable(ligne));
+    }
+
+    void version() {
+        const Sortie s = Lancer({"--version"});
+        QCOMPARE(s.code, 0);
+        QCOMPARE(s.texte(), QString("cartulane-cli 1.1\n"));
+        QVERIFY(s.erreurs.isEmpty());
+    }
+
+    // After "--", names and keys that begin with a dash are arguments.
+    void finDesOptions() {
+        QTemporaryDir d;
+        QVERIFY(QDir().mkpath(d.filePath("-tiret")));
+        EcrireFichier(d.filePath("-tiret/-a.txt"), "a");
+        const QString ctn = d.filePath("-t.ctn");
+        QCOMPARE(Lancer({"ajouter", "--", ctn, "-S", d.filePath("-tiret")}).code, 0);
+        const Sortie l = Lancer({"lister", ctn, "--", "-S : " + d.filePath("-tiret")});
+        QCOMPARE(l.code, 0);
+        QVERIFY(l.texte().startsWith("-a.txt\t"));
+        QCOMPARE(Lancer({"supprimer", ctn, "--", "-S"}).texte(),
+                 QString("0 fichiers dans 0 dossiers\n"));
     }
 
     // A missing, foreign or damaged file is refused with a message, never a crash, and
@@ -310,6 +398,129 @@ private slots:
         if (contenu.isEmpty())
             QCOMPARE(Lancer({"dossiers", ctn}).erreur(),
                      "Cartulane - Erreur d'ouverture: Impossible d'ouvrir " + ctn + "\n");
+    }
+
+    // A small file of millions of empty lines, or of lines without a star, opens within a
+    // small memory bound: such lines are no records and cost nothing to keep. The tool
+    // runs with 300 MB of address space; keeping those 40 million lines took far more.
+    void lignesVidesSansMemoire() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the bound.");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("AddressSanitizer reserves more address space than the bound.");
+#endif
+#endif
+        QTemporaryDir d;
+        const QString ctn = d.filePath("vide.ctn");
+        const QByteArray texte = "Cartulane 1.1\r\nS : /x*S*[Racine]\r\n[Fichiers]\r\n" +
+                                 QByteArray("\r\n").repeated(30'000'000) +
+                                 QByteArray("a\r\n").repeated(10'000'000) +
+                                 "S : /x/f*1,00*01/01/2001\r\n";
+        uLongf taille = compressBound(uLong(texte.size()));
+        QByteArray paquet(qsizetype(taille) + 4, '\0');
+        QCOMPARE(compress2(reinterpret_cast<Bytef *>(paquet.data() + 4), &taille,
+                           reinterpret_cast<const Bytef *>(texte.constData()), uLong(texte.size()),
+                           Z_BEST_SPEED),
+                 Z_OK);
+        paquet.resize(qsizetype(taille) + 4);
+        qToLittleEndian<qint32>(qint32(texte.size()), paquet.data());
+        EcrireFichier(ctn, paquet);
+        QVERIFY(paquet.size() < 1024 * 1024);
+
+        QProcess p;
+        p.start("/bin/sh", {"-c", "ulimit -v 300000 && exec \"$0\" lister \"$1\" \"S : /x\"",
+                            QStringLiteral(CARTULANE_CLI), ctn});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput().left(2), QByteArray("f\t"));
+    }
+
+    // Two adds to one catalogue at once: the second waits for the first, and both sources
+    // are kept.
+    void deuxAjoutsEnMemeTemps() {
+        QTemporaryDir d;
+        for (const char *nom : {"a", "b"}) {
+            QVERIFY(QDir().mkpath(d.filePath(nom)));
+            for (int i = 0; i < 1500; ++i)
+                EcrireFichier(d.filePath(QString(nom) + "/f" + QString::number(i)), "x");
+        }
+        for (int essai = 0; essai < 3; ++essai) {
+            const QString ctn = d.filePath("commun" + QString::number(essai) + ".ctn");
+            QProcess premier;
+            QProcess second;
+            premier.start(QStringLiteral(CARTULANE_CLI), {"ajouter", ctn, "A", d.filePath("a")});
+            second.start(QStringLiteral(CARTULANE_CLI), {"ajouter", ctn, "B", d.filePath("b")});
+            QVERIFY(premier.waitForFinished(120000));
+            QVERIFY(second.waitForFinished(120000));
+            QCOMPARE(premier.exitCode(), 0);
+            QCOMPARE(second.exitCode(), 0);
+            const Sortie s = Lancer({"dossiers", ctn});
+            QCOMPARE(s.code, 0);
+            QVERIFY2(s.texte().contains("A : " + d.filePath("a") + "\n") &&
+                         s.texte().contains("B : " + d.filePath("b") + "\n"),
+                     qPrintable(s.texte()));
+            QVERIFY(!QFile::exists(ctn + ".lock"));
+        }
+    }
+
+    // A writer that does not finish in time: the second one gives up with a message and
+    // changes nothing. A lock left by a writer that died is taken over.
+    void catalogueOccupe() {
+        QTemporaryDir d;
+        const QString ctn = d.filePath("occupe.ctn");
+        QCOMPARE(Lancer({"ajouter", ctn, "S", source_}).code, 0);
+        const QByteArray avant = Contenu(ctn);
+        {
+            QLockFile verrou(ctn + ".lock");
+            QVERIFY(verrou.lock());
+            const Sortie s = Lancer({"ajouter", ctn, "T", source_});
+            QCOMPARE(s.code, 1);
+            QCOMPARE(s.erreur(), "Cartulane - Catalogue occupé: Le catalogue " + ctn +
+                                     " est en cours de modification par un autre programme.\n"
+                                     "Réessayez quand il aura fini.\n");
+            QCOMPARE(Contenu(ctn), avant);
+        }
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            QLockFile abandonne(ctn + ".lock");
+            ::_exit(abandonne.lock() ? 0 : 1);
+        }
+        int statut = 0;
+        QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+        QCOMPARE(statut, 0);
+        QVERIFY(QFile::exists(ctn + ".lock"));
+        QCOMPARE(Lancer({"supprimer", ctn, "S"}).code, 0);
+        QVERIFY(!QFile::exists(ctn + ".lock"));
+    }
+
+    // A folder the user cannot write to: the lock goes to the user's runtime folder, and
+    // the save's own failure is what the user reads.
+    void verrouHorsDuDossier() {
+        if (::geteuid() != 0)
+            QSKIP("Needs root to run the tool as another user.");
+        QTemporaryDir d;
+        QVERIFY(QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ReadOther |
+                                                    QFile::ExeOther));
+        const QString ctn = d.filePath("seul.ctn");
+        QCOMPARE(Lancer({"ajouter", ctn, "S", source_}).code, 0);
+        const QByteArray avant = Contenu(ctn);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        p.setProcessEnvironment(env);
+        p.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                            QStringLiteral(CARTULANE_CLI), "supprimer", ctn, "S"});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 1);
+        const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(erreurs.contains("Cartulane - Erreur Enregistrement: Impossible d'enregistrer " +
+                                  ctn) &&
+                     !erreurs.contains("occupé"),
+                 qPrintable(erreurs));
+        QCOMPARE(Contenu(ctn), avant);
     }
 
     void listerDossierInconnu() {
