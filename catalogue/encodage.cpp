@@ -111,6 +111,34 @@ bool EstUtf8Valide(const char *octets, qsizetype taille) {
     return v.valide();
 }
 
+char *Windows1252VersUtf8(const char *octets, qsizetype taille, char *sortie) {
+    const auto *p = reinterpret_cast<const unsigned char *>(octets);
+    const unsigned char *fin = p + taille;
+    auto *d = reinterpret_cast<unsigned char *>(sortie);
+    while (p < fin) {
+        // ASCII goes as it is, a block at a time.
+        const unsigned char *ascii = SauterBlocsAscii(p, fin);
+        std::memcpy(d, p, size_t(ascii - p));
+        d += ascii - p;
+        p = ascii;
+        if (p == fin)
+            break;
+        const unsigned char c = *p++;
+        const char16_t u = (c >= 0x80 && c <= 0x9F) ? kWindows1252[c - 0x80] : char16_t(c);
+        if (u < 0x80) {
+            *d++ = static_cast<unsigned char>(u);
+        } else if (u < 0x800) {
+            *d++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+            *d++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else {
+            *d++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+            *d++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+            *d++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        }
+    }
+    return reinterpret_cast<char *>(d);
+}
+
 QString DecoderLigne(const char *octets, qsizetype taille, bool utf8) {
     return utf8 ? QString::fromUtf8(octets, taille) : DecoderWindows1252(octets, taille);
 }

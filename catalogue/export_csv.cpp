@@ -1,32 +1,49 @@
 #include "catalogue/export_csv.h"
 
-#include "catalogue/model.h"
-#include "search/vues_fiche.h"
+#include "catalogue/encodage.h"
+
+#include <cstring>
 
 namespace {
 
-bool EstFormule(QStringView texte) {
+bool EstFormule(QByteArrayView texte) {
     if (texte.isEmpty())
         return false;
-    switch (texte.front().unicode()) {
-    case u'=':
-    case u'+':
-    case u'-':
-    case u'@':
-    case u'\t':
-    case u'\r':
+    switch (texte.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
         return true;
     default:
         return false;
     }
 }
 
-bool AGuillemeter(QStringView texte) {
-    for (const QChar c : texte)
-        if (c == QLatin1Char(';') || c == QLatin1Char('"') || c == QLatin1Char('\r') ||
-            c == QLatin1Char('\n'))
-            return true;
-    return false;
+// True when a field holds ";", a quote, a CR or an LF.
+bool AGuillemeter(QByteArrayView texte) {
+    const auto tient = [texte](char c) {
+        return std::memchr(texte.data(), c, size_t(texte.size())) != nullptr;
+    };
+    return tient(';') || tient('"') || tient('\r') || tient('\n');
+}
+
+// Position of the first c in [debut, fin) of s, or -1.
+qsizetype Premier(const char *s, qsizetype debut, qsizetype fin, char c) {
+    if (debut >= fin)
+        return -1;
+    const auto *p = static_cast<const char *>(std::memchr(s + debut, c, size_t(fin - debut)));
+    return p ? p - s : -1;
+}
+
+// Position of the last c in [debut, fin) of s, or -1.
+qsizetype Dernier(const char *s, qsizetype debut, qsizetype fin, char c) {
+    for (qsizetype p = fin - 1; p >= debut; --p)
+        if (s[p] == c)
+            return p;
+    return -1;
 }
 
 } // namespace
@@ -36,22 +53,28 @@ void EcrivainCsv::entete() {
     sortie_.brut(QLatin1String("Source;Dossier;Nom;Taille (Ko);Date\r\n"));
 }
 
-void EcrivainCsv::champ(QStringView texte) {
+void EcrivainCsv::champ(QByteArrayView texte, bool simple) {
     const bool formule = EstFormule(texte);
-    if (!formule && !AGuillemeter(texte)) {
-        sortie_.texte(texte);
+    if (!formule && (simple || !AGuillemeter(texte))) {
+        sortie_.octets(texte);
         return;
     }
     sortie_.brut('"');
     if (formule)
         sortie_.brut('\'');
     qsizetype debut = 0;
-    for (qsizetype i; (i = texte.indexOf(QLatin1Char('"'), debut)) >= 0; debut = i + 1) {
-        sortie_.texte(texte.mid(debut, i + 1 - debut));
+    for (qsizetype i; (i = Premier(texte.data(), debut, texte.size(), '"')) >= 0; debut = i + 1) {
+        sortie_.octets(texte.sliced(debut, i + 1 - debut));
         sortie_.brut('"');
     }
-    sortie_.texte(texte.mid(debut));
+    sortie_.octets(texte.sliced(debut));
     sortie_.brut('"');
+}
+
+void EcrivainCsv::champ(QStringView texte) {
+    utf8_.resize(0);
+    EncoderUtf8(texte, utf8_);
+    champ(QByteArrayView(utf8_));
 }
 
 void EcrivainCsv::ligne(QStringView source, QStringView dossier, QStringView nom,
@@ -69,13 +92,46 @@ void EcrivainCsv::ligne(QStringView source, QStringView dossier, QStringView nom
 }
 
 void EcrivainCsv::fiche(QStringView fiche) {
-    const VuesFiche v = DecouperVues(fiche);
-    const qsizetype finCle = LongueurCleDossier(fiche);
-    // A record without " : " before its folder's end has no source.
-    qsizetype finSource = fiche.indexOf(QLatin1String(" : "));
-    if (finSource > finCle)
-        finSource = -1;
-    const qsizetype debutChemin = finSource < 0 ? 0 : qMin(finSource + 3, finCle);
-    ligne(fiche.left(qMax<qsizetype>(finSource, 0)), fiche.mid(debutChemin, finCle - debutChemin),
-          v.nom, v.taille, v.date);
+    ficheUtf8_.resize(0);
+    EncoderUtf8(fiche, ficheUtf8_);
+    this->fiche(QByteArrayView(ficheUtf8_));
+}
+
+void EcrivainCsv::fiche(QByteArrayView utf8) {
+    const char *s = utf8.data();
+    const qsizetype n = utf8.size();
+    // The key runs to the first star; its path begins after its first " : ".
+    const qsizetype etoile1 = Premier(s, 0, n, '*');
+    const qsizetype finCle = etoile1 < 0 ? n : etoile1;
+    qsizetype debut = 0;
+    for (qsizetype p = 1; p + 1 < finCle; ++p)
+        if (s[p] == ':' && s[p - 1] == ' ' && s[p + 1] == ' ') {
+            debut = p + 2;
+            break;
+        }
+    const char sep = debut < finCle && s[debut] == '/' ? '/' : '\\';
+    const qsizetype premier = Premier(s, debut, finCle, sep);
+    const qsizetype dernier = premier < 0 ? -1 : Dernier(s, premier, finCle, sep);
+    // The folder key keeps its separator only when it is the path's first (a drive root).
+    const qsizetype finDossier = dernier < 0 ? 0 : dernier == premier ? dernier + 1 : dernier;
+    QByteArrayView taille, date;
+    if (etoile1 >= 0) {
+        const qsizetype etoile2 = Dernier(s, etoile1, n, '*');
+        // With a single star both fields run to the end, as DecouperFiche cuts them.
+        taille = etoile2 > etoile1 ? utf8.sliced(etoile1 + 1, etoile2 - etoile1 - 1)
+                                   : utf8.sliced(etoile1 + 1);
+        date = utf8.sliced(etoile2 + 1);
+    }
+    // Most records hold nothing to quote: one look at the whole spares one per field.
+    const bool simple = !AGuillemeter(utf8);
+    champ(debut > 0 ? utf8.first(debut - 3) : QByteArrayView(), simple);
+    sortie_.brut(';');
+    champ(finDossier > debut ? utf8.sliced(debut, finDossier - debut) : QByteArrayView(), simple);
+    sortie_.brut(';');
+    champ(utf8.sliced(dernier + 1, finCle - dernier - 1), simple);
+    sortie_.brut(';');
+    champ(taille, simple);
+    sortie_.brut(';');
+    champ(date, simple);
+    sortie_.brut(QLatin1String("\r\n"));
 }

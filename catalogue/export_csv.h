@@ -2,6 +2,8 @@
 
 #include "catalogue/sortie_utf8.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QStringView>
 
 // Rows of a CSV file that a French spreadsheet opens as it is: UTF-8 with a byte-order
@@ -21,14 +23,21 @@ public:
     void ligne(QStringView source, QStringView dossier, QStringView nom, QStringView taille,
                QStringView date);
     // The row of a file record: its source, its folder key without "source : ", its name,
-    // size text and date text.
+    // size text and date text, cut as DecouperFiche cuts them.
     void fiche(QStringView fiche);
+    // The same from the record's UTF-8 bytes, which are cut where the text would be: the
+    // characters that cut a record are ASCII, and no other character's bytes are.
+    void fiche(QByteArrayView utf8);
 
     // Writes what the buffer holds; false once any write failed.
     bool terminer() { return sortie_.vider(); }
 
 private:
+    // `simple`: the field is known to hold nothing to quote.
+    void champ(QByteArrayView utf8, bool simple = false);
     void champ(QStringView texte);
 
     SortieUtf8 sortie_;
+    QByteArray utf8_;      // a field being encoded
+    QByteArray ficheUtf8_; // a record being encoded
 };

@@ -3,6 +3,7 @@
 #include "catalogue/contexte.h"
 #include "catalogue/export_csv.h"
 #include "catalogue/export_html.h"
+#include "catalogue/fiches_flux.h"
 #include "catalogue/model.h"
 #include "catalogue/valeurs.h"
 #include "scan/formats.h"
@@ -22,7 +23,21 @@ const QLatin1String kSeparateurSource(" : ");
 class TestSelection {
 public:
     explicit TestSelection(const SelectionSources &s)
-        : mode_(s.mode), nom_(s.nom), portee_(Portee{true, s.nom}) {}
+        : mode_(s.mode), nom_(s.nom), prefixeUtf8_((s.nom + kSeparateurSource).toUtf8()),
+          portee_(Portee{true, s.nom}) {}
+    // The same test on a record's UTF-8 bytes.
+    bool contient(QByteArrayView utf8) const {
+        switch (mode_) {
+        case SelectionSources::Mode::Exacte:
+            return utf8.startsWith(prefixeUtf8_);
+        case SelectionSources::Mode::Portee:
+            // The name's n characters take at most 3n bytes.
+            return portee_.contient(
+                QString::fromUtf8(utf8.first(qMin(utf8.size(), nom_.size() * 3))));
+        default:
+            return true;
+        }
+    }
     bool contient(QStringView cleOuFiche) const {
         switch (mode_) {
         case SelectionSources::Mode::Exacte:
@@ -37,6 +52,7 @@ public:
 private:
     SelectionSources::Mode mode_;
     QString nom_;
+    QByteArray prefixeUtf8_;
     TestPortee portee_;
 };
 
@@ -268,6 +284,36 @@ ResultatExport ExporterCatalogue(const Catalogue &catalogue, const SelectionSour
         return format == FormatExport::Csv
                    ? CatalogueCsv(catalogue, test, appareil, contexte)
                    : CatalogueHtml(catalogue, test, titre, appareil, contexte, locale);
+    });
+}
+
+ResultatExport ExporterCsvDuFichier(const QString &catalogue, const SelectionSources &selection,
+                                    const QString &chemin, Contexte &contexte,
+                                    ResultatLecture &lecture) {
+    const TestSelection test(selection);
+    contexte.statut(QStringLiteral("Exportation de la liste"));
+    return VersFichier(chemin, [&](QSaveFile &fichier) -> std::optional<bool> {
+        std::optional<EcrivainCsv> csv(std::in_place, fichier);
+        csv->entete();
+        lecture = ParcourirFiches(
+            catalogue, contexte,
+            [&](QByteArrayView fiche) {
+                if (test.contient(fiche))
+                    csv->fiche(fiche);
+            },
+            [&] {
+                // The text is read again from its start: so are the rows.
+                csv->terminer();
+                fichier.seek(0);
+                csv.emplace(fichier);
+                csv->entete();
+            });
+        if (lecture == ResultatLecture::Annule)
+            return std::nullopt;
+        if (lecture != ResultatLecture::Ok || !csv->terminer())
+            return false;
+        // A second reading may give fewer bytes than the first.
+        return fichier.resize(fichier.pos());
     });
 }
 

@@ -9,6 +9,7 @@
 class Catalogue;
 class Contexte;
 struct LigneResultat;
+enum class ResultatLecture;
 
 // The catalogue as data for other programs: a CSV file for spreadsheets or a web page.
 enum class FormatExport { Csv, Html };
@@ -44,6 +45,14 @@ enum class ResultatExport {
 ResultatExport ExporterCatalogue(const Catalogue &catalogue, const SelectionSources &selection,
                                  FormatExport format, const QString &chemin, const QString &titre,
                                  Contexte &contexte, const QLocale &locale = QLocale::system());
+
+// The CSV of a catalogue file, straight from the file (ParcourirFiches): the same bytes as
+// ExporterCatalogue gives for the catalogue once read, with memory a few buffers whatever
+// the size of the file. `lecture` receives how the reading went; unless it is Ok, the
+// export is Echec (or Annule) and no file is written.
+ResultatExport ExporterCsvDuFichier(const QString &catalogue, const SelectionSources &selection,
+                                    const QString &chemin, Contexte &contexte,
+                                    ResultatLecture &lecture);
 
 // Writes the rows of a result list, in the order shown: CSV rows as for a catalogue (a
 // folder row gives its name, "[ DOSSIER ]" and no date), or a page with one table.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringEncoder>
 #include <QStringView>
 
@@ -12,12 +13,23 @@ class SortieUtf8 {
 public:
     explicit SortieUtf8(QIODevice &appareil);
 
-    // ASCII as it is (markup, separators).
-    void brut(QLatin1String ascii) {
-        tampon_.append(ascii.data(), ascii.size());
-        vidangeSiPlein();
+    // Bytes as they are: markup, separators, text already in UTF-8.
+    void octets(QByteArrayView octets) {
+        if (taille_ + octets.size() > tampon_.size())
+            vider();
+        if (octets.size() > tampon_.size()) {
+            ecrire(octets);
+            return;
+        }
+        std::memcpy(tampon_.data() + taille_, octets.data(), size_t(octets.size()));
+        taille_ += octets.size();
     }
-    void brut(char c) { tampon_.append(c); }
+    void brut(QLatin1String ascii) { octets(QByteArrayView(ascii.data(), ascii.size())); }
+    void brut(char c) {
+        if (taille_ == tampon_.size())
+            vider();
+        tampon_.data()[taille_++] = c;
+    }
     // Any text, encoded.
     void texte(QStringView texte);
 
@@ -25,14 +37,11 @@ public:
     bool vider();
 
 private:
-    void vidangeSiPlein() {
-        if (tampon_.size() >= kTaille)
-            vider();
-    }
+    void ecrire(QByteArrayView octets);
 
-    static constexpr qsizetype kTaille = 1024 * 1024;
     QIODevice &appareil_;
     QByteArray tampon_;
+    qsizetype taille_ = 0;
     QStringEncoder encodeur_{QStringEncoder::Utf8};
     bool ok_ = true;
 };

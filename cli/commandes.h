@@ -6,6 +6,7 @@
 
 class Catalogue;
 class Console;
+enum class ResultatLecture;
 class QCommandLineParser;
 
 // One option of a command: its long name without the dashes ("lecteur"), the name of its
@@ -23,8 +24,8 @@ struct OptionCommande {
 // console), 2 bad usage (Console::mauvaisUsage).
 struct Commande {
     QString nom;
-    QString arguments;         // the plain arguments, "CATALOGUE TEXTE"
-    qsizetype nombreArguments; // how many plain arguments it takes
+    QString arguments;         // the plain arguments, "CATALOGUE TEXTE"; "[NOM]" may be left out
+    qsizetype nombreArguments; // how many plain arguments it takes, those in brackets aside
     QString attendu;           // the mistake reported when that number is wrong
     QString description;       // what it does, for the help
     QList<OptionCommande> options;
@@ -44,12 +45,17 @@ int CommandeTexte(const QCommandLineParser &ligne, Console &console);
 int CommandeConvertir(const QCommandLineParser &ligne, Console &console);
 int CommandeRechercher(const QCommandLineParser &ligne, Console &console);
 int CommandeDoubles(const QCommandLineParser &ligne, Console &console);
+int CommandeExporter(const QCommandLineParser &ligne, Console &console);
+int CommandeStatistiques(const QCommandLineParser &ligne, Console &console);
 
 // Helpers shared by the commands.
 
 // Reads the catalogue file into the catalogue. On failure reports "Cartulane - Format
 // non reconnu" or "Cartulane - Erreur d'ouverture" and returns false.
 bool OuvrirCatalogue(Catalogue &catalogue, const QString &chemin, Console &console);
+// Reports a reading of the catalogue file that failed, as OuvrirCatalogue does; true when
+// it did not fail.
+bool SignalerLecture(ResultatLecture resultat, const QString &chemin, Console &console);
 // Writes the catalogue to its file; the old file stays whole on failure, which is
 // reported as "Cartulane - Erreur Enregistrement". Returns false then.
 bool EnregistrerCatalogue(const Catalogue &catalogue, const QString &chemin, Console &console);

@@ -26,6 +26,34 @@ Portee PorteeDe(const QCommandLineParser &ligne) {
     return Portee{ligne.isSet(QStringLiteral("lecteur")), ligne.value(QStringLiteral("lecteur"))};
 }
 
+// The options of the name search. Returns a message for bad usage, empty when all is well.
+QString LireFiltres(const QCommandLineParser &ligne, const QLocale &locale, FiltresNom &filtres) {
+    filtres.generique = ligne.isSet(QStringLiteral("generique"));
+    const LecteurValeurs lecteur(locale);
+    for (auto [option, borne] : {std::pair{"taille-min", &filtres.tailleMin},
+                                 std::pair{"taille-max", &filtres.tailleMax}}) {
+        if (!ligne.isSet(QLatin1String(option)))
+            continue;
+        const QString valeur = ligne.value(QLatin1String(option));
+        *borne = lecteur.taille(valeur);
+        if (!*borne)
+            return QStringLiteral("Taille en Ko invalide pour --%1 : %2")
+                .arg(QLatin1String(option), valeur);
+    }
+    for (auto [option, jour] :
+         {std::pair{"depuis", &filtres.depuis}, std::pair{"jusqu-au", &filtres.jusquAu}}) {
+        if (!ligne.isSet(QLatin1String(option)))
+            continue;
+        const QString valeur = ligne.value(QLatin1String(option));
+        const QDate date = QDate::fromString(valeur, QStringLiteral("d/M/yyyy"));
+        if (!date.isValid())
+            return QStringLiteral("Date invalide pour --%1 : %2 (JJ/MM/AAAA attendu)")
+                .arg(QLatin1String(option), valeur);
+        *jour = date;
+    }
+    return QString();
+}
+
 } // namespace
 
 int CommandeRechercher(const QCommandLineParser &ligne, Console &console) {
@@ -34,6 +62,10 @@ int CommandeRechercher(const QCommandLineParser &ligne, Console &console) {
     const bool lesDeux = ligne.isSet(QStringLiteral("les-deux"));
     if (dossiers && lesDeux)
         return console.mauvaisUsage(QStringLiteral("--dossiers et --les-deux s'excluent."));
+    FiltresNom filtres;
+    const QString erreur = LireFiltres(ligne, console.locale(), filtres);
+    if (!erreur.isEmpty())
+        return console.mauvaisUsage(erreur);
 
     Catalogue catalogue;
     if (!OuvrirCatalogue(catalogue, args.at(0), console))
@@ -50,7 +82,7 @@ int CommandeRechercher(const QCommandLineParser &ligne, Console &console) {
                                : CibleRecherche::Fichiers;
     criteres.portee = PorteeDe(ligne);
     SortieConsole sortie(console);
-    RechercherNom(catalogue, console.contexte(), criteres, sortie);
+    RechercherNom(catalogue, console.contexte(), criteres, sortie, filtres);
     console.ligne(console.dernierStatut());
     return 0;
 }

@@ -5,7 +5,11 @@
 
 bool OuvrirCatalogue(Catalogue &catalogue, const QString &chemin, Console &console) {
     console.contexte().TraitementActif = true;
-    switch (LireCatalogue(catalogue, chemin, console.contexte())) {
+    return SignalerLecture(LireCatalogue(catalogue, chemin, console.contexte()), chemin, console);
+}
+
+bool SignalerLecture(ResultatLecture resultat, const QString &chemin, Console &console) {
+    switch (resultat) {
     case ResultatLecture::Ok:
         return true;
     case ResultatLecture::FormatNonReconnu:

@@ -59,7 +59,18 @@ const QList<Commande> &Commandes() {
           {QStringLiteral("les-deux"), QString(),
            QStringLiteral("Cherche les fichiers et les dossiers.")},
           {QStringLiteral("lecteur"), QStringLiteral("NOM"),
-           QStringLiteral("Cherche seulement dans les sources dont le nom commence par NOM.")}},
+           QStringLiteral("Cherche seulement dans les sources dont le nom commence par NOM.")},
+          {QStringLiteral("generique"), QString(),
+           QStringLiteral("TEXTE décrit le nom entier : * remplace une suite de caractères, ? "
+                          "un seul caractère.")},
+          {QStringLiteral("taille-min"), QStringLiteral("KO"),
+           QStringLiteral("Retient les fichiers d'au moins KO kilo-octets.")},
+          {QStringLiteral("taille-max"), QStringLiteral("KO"),
+           QStringLiteral("Retient les fichiers d'au plus KO kilo-octets.")},
+          {QStringLiteral("depuis"), QStringLiteral("JJ/MM/AAAA"),
+           QStringLiteral("Retient les fichiers modifiés ce jour-là ou après.")},
+          {QStringLiteral("jusqu-au"), QStringLiteral("JJ/MM/AAAA"),
+           QStringLiteral("Retient les fichiers modifiés ce jour-là ou avant.")}},
          CommandeRechercher},
         {QStringLiteral("doubles"),
          QStringLiteral("CATALOGUE"),
@@ -76,6 +87,24 @@ const QList<Commande> &Commandes() {
           {QStringLiteral("lecteur"), QStringLiteral("NOM"),
            QStringLiteral("Cherche seulement dans les sources dont le nom commence par NOM.")}},
          CommandeDoubles},
+        {QStringLiteral("exporter"),
+         QStringLiteral("CATALOGUE FICHIER"),
+         2,
+         QStringLiteral("exporter attend un catalogue et un fichier .csv, .html ou .htm."),
+         QStringLiteral("Écrit le catalogue dans FICHIER : un classeur CSV (une ligne par "
+                        "fichier) ou une page web (.html, .htm), selon son extension."),
+         {{QStringLiteral("lecteur"), QStringLiteral("NOM"),
+           QStringLiteral("N'exporte que les sources dont le nom commence par NOM.")}},
+         CommandeExporter},
+        {QStringLiteral("statistiques"),
+         QStringLiteral("CATALOGUE [NOM]"),
+         1,
+         QStringLiteral("statistiques attend un catalogue et, s'il le faut, un nom de source."),
+         QStringLiteral("Affiche ce que contient la source NOM (tout le catalogue sans NOM) : "
+                        "nombres de fichiers et de dossiers, taille totale, dates, plus gros "
+                        "fichiers et tailles par extension."),
+         {},
+         CommandeStatistiques},
     };
     return commandes;
 }

@@ -71,7 +71,9 @@ int Executer(const Commande &commande, const QStringList &args, Console &console
     for (const QString &nom : avecValeur)
         if (ligne.values(nom).size() > 1)
             return console.mauvaisUsage(QStringLiteral("Option répétée : --") + nom);
-    if (ligne.positionalArguments().size() != commande.nombreArguments)
+    const qsizetype nombre = ligne.positionalArguments().size();
+    if (nombre < commande.nombreArguments ||
+        nombre > commande.nombreArguments + commande.arguments.count(QLatin1Char('[')))
         return console.mauvaisUsage(commande.attendu);
 
     const int code = commande.executer(ligne, console);

@@ -1,0 +1,73 @@
+// Source statistics against the name search over the same catalogue file, as the windows
+// run them: the best CPU seconds of five runs of each. Prints "statistiques S N" (N files
+// counted) and "recherche S N" (N rows found).
+#include "catalogue/catalogue_file.h"
+#include "catalogue/contexte.h"
+#include "catalogue/model.h"
+#include "search/recherche.h"
+#include "search/statistiques.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+double SecondesProcesseur() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+class SortieListe : public SortieRecherche {
+public:
+    std::vector<QString> lignes;
+    void fichier(const QString &fiche) override { lignes.push_back(fiche); }
+    void dossier(const NoeudDossier &noeud) override { lignes.push_back(noeud.cle); }
+};
+
+template <typename Mesure> void Mesurer(const char *nom, Mesure mesure) {
+    double meilleur = 1e9;
+    qsizetype n = 0;
+    for (int essai = 0; essai < 5; ++essai) {
+        const double debut = SecondesProcesseur();
+        n = mesure();
+        meilleur = std::min(meilleur, SecondesProcesseur() - debut);
+    }
+    std::printf("%s %.4f %lld\n", nom, meilleur, static_cast<long long>(n));
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bench_statistiques CATALOGUE.ctn TEXTE\n");
+        return 2;
+    }
+    Catalogue catalogue;
+    Contexte contexte;
+    contexte.TraitementActif = true;
+    if (LireCatalogue(catalogue, QString::fromLocal8Bit(argv[1]), contexte) !=
+            ResultatLecture::Ok ||
+        catalogue.nombreFiches() == 0) {
+        std::fprintf(stderr, "bench_statistiques: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    // The first source: the statistics pass over every record and keep those of one source.
+    const QString source = catalogue.sources().first();
+    Mesurer("statistiques", [&] {
+        contexte.TraitementActif = true;
+        return CalculerStatistiques(catalogue, source, contexte).statistiques.fichiers;
+    });
+    CriteresNom nom;
+    nom.texte = QString::fromLocal8Bit(argv[2]);
+    Mesurer("recherche", [&] {
+        SortieListe sortie;
+        RechercherNom(catalogue, contexte, nom, sortie);
+        return qsizetype(sortie.lignes.size());
+    });
+    return 0;
+}

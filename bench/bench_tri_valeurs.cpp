@@ -1,0 +1,134 @@
+// Sorting the search window's results by value: a name search that finds about 560,000
+// files of a catalogue, then clicks on the "Taille (Ko)" header (twice: the second click
+// reverses the order) and on the "Date" header. Prints, for each click, the time until
+// the rows stand in their new order and the longest time the window went without handling
+// its events; exits 1 when a click takes longer than 500 ms or freezes the window longer
+// than 50 ms, or when the rows do not stand in order.
+#include "application/Dialogues.h"
+#include "application/General.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/valeurs.h"
+#include "dialogs/frmRecherche.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+class DialoguesBanc : public Dialogues {
+public:
+    int message(QWidget *, const QString &, const QString &, Icone, Boutons) override {
+        return RepOk;
+    }
+    QString ouvrirFichier(QWidget *, const QString &, const QString &) override { return {}; }
+    QString enregistrerFichier(QWidget *, const QString &, const QString &) override { return {}; }
+    QString choisirDossier(QWidget *, const QString &, const QString &) override { return {}; }
+    bool ouvrirUrl(const QUrl &) override { return true; }
+};
+
+// Longest interval between two turns of the event loop while it runs.
+class Veille : public QObject {
+public:
+    Veille() {
+        minuterie_.setInterval(1);
+        connect(&minuterie_, &QTimer::timeout, this,
+                [this] { pire_ = qMax(pire_, depuis_.restart()); });
+    }
+    void demarrer() {
+        pire_ = 0;
+        depuis_.start();
+        minuterie_.start();
+    }
+    qint64 arreter() {
+        minuterie_.stop();
+        return qMax(pire_, depuis_.elapsed());
+    }
+
+private:
+    QTimer minuterie_;
+    QElapsedTimer depuis_;
+    qint64 pire_ = 0;
+};
+
+// True when the column's values stand in the order asked, unreadable texts last.
+bool EnOrdre(const QAbstractItemModel &m, int colonne, Qt::SortOrder ordre) {
+    const LecteurValeurs lecteur;
+    qint64 avant = 0;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        const QString texte = m.index(r, colonne).data().toString();
+        const qint64 cle = CleDe(colonne == 1 ? lecteur.taille(texte) : lecteur.date(texte));
+        if (r > 0 && cle != kCleIllisible && avant != kCleIllisible &&
+            (ordre == Qt::AscendingOrder ? cle < avant : cle > avant))
+            return false;
+        if (r > 0 && avant == kCleIllisible && cle != kCleIllisible)
+            return false;
+        avant = cle;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bench_tri_valeurs CATALOGUE.ctn TEXTE\n");
+        return 2;
+    }
+    QTemporaryDir parametres;
+    DialoguesBanc dialogues;
+    General general(dialogues, parametres.path());
+    general.contexte().TraitementActif = true;
+    if (LireCatalogue(general.catalogue, QString::fromLocal8Bit(argv[1]), general.contexte()) !=
+        ResultatLecture::Ok) {
+        std::fprintf(stderr, "bench_tri_valeurs: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    frmRecherche fenetre(general);
+    fenetre.show();
+    fenetre.findChild<QLineEdit *>(QStringLiteral("txtRecherche"))
+        ->setText(QString::fromLocal8Bit(argv[2]));
+    fenetre.findChild<QPushButton *>(QStringLiteral("btnRecherche"))->click();
+    auto *liste = fenetre.findChild<QTableView *>(QStringLiteral("ListFichier"));
+    const QAbstractItemModel &modele = *liste->model();
+    QHeaderView *entete = liste->horizontalHeader();
+    std::printf("tri par valeur de %d résultats\n", modele.rowCount());
+    if (modele.rowCount() < 500000)
+        return 1;
+
+    Veille veille;
+    bool echec = false;
+    const struct {
+        int colonne;
+        Qt::SortOrder ordre;
+        const char *nom;
+    } clics[] = {{1, Qt::AscendingOrder, "taille"},
+                 {1, Qt::DescendingOrder, "taille, ordre inverse"},
+                 {2, Qt::AscendingOrder, "date"}};
+    for (const auto &clic : clics) {
+        veille.demarrer();
+        QElapsedTimer chrono;
+        chrono.start();
+        emit entete->sectionClicked(clic.colonne);
+        // The rows stand in their new order once the indicator says so and no sort runs.
+        while (entete->sortIndicatorSection() != clic.colonne ||
+               entete->sortIndicatorOrder() != clic.ordre || !liste->isEnabled())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QApplication::processEvents();
+        const double duree = chrono.nsecsElapsed() / 1e6;
+        const qint64 gel = veille.arreter();
+        const bool ordre = EnOrdre(modele, clic.colonne, clic.ordre);
+        const bool tenu = duree <= 500 && gel <= 50 && ordre;
+        std::printf("%s: %.0f ms (max 500), plus long gel %lld ms (max 50)%s%s\n", clic.nom, duree,
+                    static_cast<long long>(gel), ordre ? "" : ", DÉSORDRE", tenu ? "" : " ÉCHEC");
+        echec = echec || !tenu;
+    }
+    return echec ? 1 : 0;
+}
