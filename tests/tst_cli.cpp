@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 namespace {
 
@@ -394,6 +395,43 @@ private slots:
         if (contenu.isEmpty())
             QCOMPARE(Lancer({"dossiers", ctn}).erreur(),
                      "Cartulane - Erreur d'ouverture: Impossible d'ouvrir " + ctn + "\n");
+    }
+
+    // A small file of millions of empty lines, or of lines without a star, opens within a
+    // small memory bound: such lines are no records and cost nothing to keep. The tool
+    // runs with 300 MB of address space; keeping those 40 million lines took far more.
+    void lignesVidesSansMemoire() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the bound.");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("AddressSanitizer reserves more address space than the bound.");
+#endif
+#endif
+        QTemporaryDir d;
+        const QString ctn = d.filePath("vide.ctn");
+        const QByteArray texte = "Cartulane 1.1\r\nS : /x*S*[Racine]\r\n[Fichiers]\r\n" +
+                                 QByteArray("\r\n").repeated(30'000'000) +
+                                 QByteArray("a\r\n").repeated(10'000'000) +
+                                 "S : /x/f*1,00*01/01/2001\r\n";
+        uLongf taille = compressBound(uLong(texte.size()));
+        QByteArray paquet(qsizetype(taille) + 4, '\0');
+        QCOMPARE(compress2(reinterpret_cast<Bytef *>(paquet.data() + 4), &taille,
+                           reinterpret_cast<const Bytef *>(texte.constData()), uLong(texte.size()),
+                           Z_BEST_SPEED),
+                 Z_OK);
+        paquet.resize(qsizetype(taille) + 4);
+        qToLittleEndian<qint32>(qint32(texte.size()), paquet.data());
+        EcrireFichier(ctn, paquet);
+        QVERIFY(paquet.size() < 1024 * 1024);
+
+        QProcess p;
+        p.start("/bin/sh", {"-c", "ulimit -v 300000 && exec \"$0\" lister \"$1\" \"S : /x\"",
+                            QStringLiteral(CARTULANE_CLI), ctn});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput().left(2), QByteArray("f\t"));
     }
 
     void listerDossierInconnu() {
