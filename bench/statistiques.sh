@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
 # "Propriétés de la source" over a 1,000,000-record catalogue against a name search over the
-# same records, in the same run (best CPU seconds of five): at most 1x. The counts must be
-# those of the catalogue.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-BUILD=${BUILD:-$PWD/build-bench}
-if [ ! -x "$BUILD/bench/bench_statistiques" ]; then
-    cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$BUILD" -j2 --target bench_statistiques >/dev/null
-fi
-CATALOGUE=${CATALOGUE:-/tmp/cartulane_bench_1000000.ctn}
-if [ ! -f "$CATALOGUE" ]; then
-    python3 bench/generer_catalogue.py "$CATALOGUE" --fichiers 1000000 --dossiers 50000
-fi
-mesures=$("$BUILD/bench/bench_statistiques" "$CATALOGUE" photo)
+# same records, in the same run (best CPU seconds of five): at most 1x. The statistics must
+# count every record of the source, the search find every name holding the text.
+source "$(dirname "$0")/commun.sh"
+construire bench_statistiques
+CATALOGUE=${CATALOGUE:-$(catalogue_genere 1000000 50000)}
+TEXTE=photo
+TXT=$(mktemp /tmp/cartulane_bench_statistiques.XXXXXX)
+trap 'rm -f "$TXT"' EXIT
+tail -c +5 "$CATALOGUE" | zlib-flate -uncompress >"$TXT" || echec "lecture de $CATALOGUE"
+# Records of the first source, and names holding the text, counted by awk.
+read -r attendus noms < <(awk -v t="$TEXTE" '
+    !s && /\*\[Racine\]\r?$/ { split($0, r, " : "); s = r[1] " : " }
+    f { if (index($0, s) == 1) n++; sub(/\*.*/, ""); k = split($0, p, "/"); if (index(tolower(p[k]), t)) m++ }
+    /^\[Fichiers\]\r?$/ { f = 1 }
+    END { print n + 0, m + 0 }' "$TXT")
+mesures=$("$BUILD/bench/bench_statistiques" "$CATALOGUE" "$TEXTE") || echec "bench_statistiques a echoue"
 read -r _ stat fichiers < <(echo "$mesures" | grep '^statistiques ')
 read -r _ nom trouves < <(echo "$mesures" | grep '^recherche ')
-echo "statistiques de la premiere source: $fichiers fichiers; recherche de \"photo\": $trouves noms"
-[ "$fichiers" -gt 0 ] && [ "$trouves" -gt 0 ] || { echo "statistiques: comptes vides"; exit 1; }
-printf 'statistiques: %.3f s / %.3f s = %.2f (max 1)\n' "$stat" "$nom" "$(echo "$stat / $nom" | bc -l)"
-echo "$stat <= $nom" | bc -l | grep -q 1
+meme_compte "fichiers de la premiere source" "$fichiers" "$attendus"
+meme_compte "noms contenant \"$TEXTE\"" "$trouves" "$noms"
+echo "statistiques de la premiere source: $fichiers fichiers; recherche de \"$TEXTE\": $trouves noms"
+ratio statistiques "$stat" "$nom" 1 s
+terminer

@@ -3,6 +3,7 @@
 set -euo pipefail
 paquets=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
          qt6-translations-l10n shared-mime-info xdg-utils fonts-dejavu-core
+         dpkg-dev desktop-file-utils appstream man-db bash-completion libfile-mimeinfo-perl
          python3)
 manquants=()
 for p in "${paquets[@]}"; do
