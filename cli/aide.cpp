@@ -54,10 +54,22 @@ QString NomsOption(const OptionCommande &option) {
 
 } // namespace
 
-QString Syntaxe(const Commande &commande) {
+QString Syntaxe(const Commande &commande, qsizetype colonne, qsizetype retrait) {
+    // Options go whole to the next line when the line would pass kLargeur.
     QString syntaxe = commande.nom + QLatin1Char(' ') + commande.arguments;
-    for (const OptionCommande &option : commande.options)
-        syntaxe += QStringLiteral(" [") + NomsOption(option) + QLatin1Char(']');
+    colonne += syntaxe.size();
+    for (const OptionCommande &option : commande.options) {
+        const QString mot = QLatin1Char('[') + NomsOption(option) + QLatin1Char(']');
+        if (colonne + 1 + mot.size() > kLargeur) {
+            syntaxe += QLatin1Char('\n') + QString(retrait, QLatin1Char(' '));
+            colonne = retrait;
+        } else {
+            syntaxe += QLatin1Char(' ');
+            ++colonne;
+        }
+        syntaxe += mot;
+        colonne += mot.size();
+    }
     return syntaxe;
 }
 
@@ -67,7 +79,7 @@ QString TexteAide() {
                                    "        cartulane-cli --version\n\n"
                                    "Commandes :\n");
     for (const Commande &c : Commandes())
-        texte += QStringLiteral("  ") + Syntaxe(c) + QStringLiteral("\n      ") +
+        texte += QStringLiteral("  ") + Syntaxe(c, 2, 4) + QStringLiteral("\n      ") +
                  Couper(c.description, 6) + QLatin1Char('\n');
     texte += QLatin1Char('\n') +
              TableOptions({{QStringLiteral("-h, --help"),
@@ -93,9 +105,9 @@ QString TexteAideCommande(const Commande &commande) {
     for (const OptionCommande &option : commande.options)
         lignes.append({NomsOption(option), option.aide});
     lignes.append({QStringLiteral("-h, --help"), QStringLiteral("Affiche cette aide.")});
-    QString texte = QStringLiteral("Usage : cartulane-cli ") + Syntaxe(commande) +
-                    QStringLiteral("\n\n") + Couper(commande.description, 0) +
-                    QStringLiteral("\n\n") + TableOptions(lignes);
+    const QString usage = QStringLiteral("Usage : cartulane-cli ");
+    QString texte = usage + Syntaxe(commande, usage.size(), usage.size()) + QStringLiteral("\n\n") +
+                    Couper(commande.description, 0) + QStringLiteral("\n\n") + TableOptions(lignes);
     texte.chop(1);
     return texte;
 }

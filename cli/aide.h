@@ -11,5 +11,7 @@ struct Commande;
 QString TexteAide();
 // One command: its syntax, its description and its options.
 QString TexteAideCommande(const Commande &commande);
-// The syntax of a command: "ajouter CATALOGUE NOM CHEMIN [--sans-sous-dossiers]".
-QString Syntaxe(const Commande &commande);
+// The syntax of a command: "ajouter CATALOGUE NOM CHEMIN [--sans-sous-dossiers]", written
+// from column `colonne` on; options that would pass the width go on a next line, indented
+// by `retrait`.
+QString Syntaxe(const Commande &commande, qsizetype colonne, qsizetype retrait);

@@ -5,6 +5,7 @@
 #include "dialogs/frmAjoutCD.h"
 #include "dialogs/frmConvert.h"
 #include "dialogs/frmRecherche.h"
+#include "mainwindow/ArbreDossiers.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/CommandesDonnees.h"
 #include "mainwindow/CommandesFichier.h"

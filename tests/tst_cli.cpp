@@ -298,10 +298,11 @@ private slots:
         QTest::newRow("aide") << QStringList{"aide"} << "Usage : cartulane-cli COMMANDE"
                               << generale;
         const QStringList rechercher{
-            "Usage : cartulane-cli rechercher CATALOGUE TEXTE [--dossiers] [--les-deux] "
-            "[--lecteur NOM]",
-            "  --dossiers     Cherche les dossiers au lieu des fichiers.",
-            "  -h, --help     Affiche cette aide."};
+            "Usage : cartulane-cli rechercher CATALOGUE TEXTE [--dossiers] [--les-deux]",
+            "                      [--lecteur NOM] [--generique] [--taille-min KO]",
+            "  --dossiers             Cherche les dossiers au lieu des fichiers.",
+            "  --jusqu-au JJ/MM/AAAA  Retient les fichiers modifiés ce jour-là ou avant.",
+            "  -h, --help             Affiche cette aide."};
         const QString debut = "Usage : cartulane-cli rechercher ";
         QTest::newRow("commande --help")
             << QStringList{"rechercher", "--help"} << debut << rechercher;

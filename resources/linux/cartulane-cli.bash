@@ -4,8 +4,8 @@ _cartulane_cli() {
     local cur prev words cword
     _init_completion || return
 
-    local commandes="ajouter supprimer dossiers lister texte convertir rechercher doubles"
-    local avecValeur="--lecteur --nom --taille --date"
+    local commandes="ajouter supprimer dossiers lister texte convertir rechercher doubles exporter statistiques"
+    local avecValeur="--lecteur --nom --taille --date --taille-min --taille-max --depuis --jusqu-au"
 
     # The command is the first word that is not an option.
     local i commande=""
@@ -23,7 +23,8 @@ _cartulane_cli() {
     local options="--help"
     case $commande in
         ajouter) options+=" --sans-sous-dossiers" ;;
-        rechercher) options+=" --dossiers --les-deux --lecteur" ;;
+        rechercher) options+=" --dossiers --les-deux --lecteur --generique --taille-min --taille-max --depuis --jusqu-au" ;;
+        exporter) options+=" --lecteur" ;;
         doubles) options+=" --nom --taille --date --lecteur" ;;
         aide)
             COMPREPLY=($(compgen -W "$commandes" -- "$cur"))
@@ -57,6 +58,7 @@ _cartulane_cli() {
         convertir,0) _filedir ;;
         *,0) _filedir ctn ;;
         ajouter,2) _filedir -d ;;
+        exporter,1) _filedir '@(csv|html|htm)' ;;
     esac
 } &&
     complete -F _cartulane_cli cartulane-cli
