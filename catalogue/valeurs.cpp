@@ -91,6 +91,17 @@ LecteurValeurs::LecteurValeurs(const QLocale &locale)
     };
     if (vus == 3)
         ajouter(ordre);
+    anneeAvantJour_ = vus == 3 && std::find(ordre.begin(), ordre.end(), Annee) <
+                                      std::find(ordre.begin(), ordre.end(), Jour);
+    // Month names, the locale's and English ones ("15 Dec 2026" under C settings).
+    for (const QLocale &l : {locale, QLocale::c()})
+        for (int m = 1; m <= 12; ++m)
+            for (const QString &nom :
+                 {l.monthName(m, QLocale::LongFormat), l.monthName(m, QLocale::ShortFormat),
+                  l.standaloneMonthName(m, QLocale::LongFormat),
+                  l.standaloneMonthName(m, QLocale::ShortFormat)})
+                if (!FormeMarque(nom).isEmpty())
+                    mois_.append({FormeMarque(nom), m});
     for (const Ordre &o :
          {Ordre{Jour, Mois, Annee}, Ordre{Mois, Jour, Annee}, Ordre{Annee, Mois, Jour}})
         if (nombreOrdres_ < int(ordres_.size()))
@@ -151,21 +162,12 @@ std::optional<qint64> LecteurValeurs::tailleAvec(QStringView t, char16_t decimal
     return centiemes;
 }
 
-bool LecteurValeurs::estMarqueMatin(QStringView mot) const {
-    const QString forme = FormeMarque(mot);
-    return forme == QLatin1String("am") || (!matin_.isEmpty() && forme == matin_);
-}
-
-bool LecteurValeurs::estMarqueSoir(QStringView mot) const {
-    const QString forme = FormeMarque(mot);
-    return forme == QLatin1String("pm") || (!soir_.isEmpty() && forme == soir_);
-}
-
 std::optional<qint64> LecteurValeurs::date(QStringView texte) const {
     int nombres[6];
     int longueurs[6];
     int compte = 0;
     int marque = 0; // 1 AM, 2 PM
+    int mois = 0;   // a month written as a word
     const qsizetype n = texte.size();
     qsizetype i = 0;
     while (i < n) {
@@ -188,31 +190,37 @@ std::optional<qint64> LecteurValeurs::date(QStringView texte) const {
             ++i;
             continue;
         }
-        // A word: it may only be the one AM or PM mark ("PM", "p. m.", "午後").
+        // A word: the one AM or PM mark ("PM", "p. m.", "午後") or, among the numbers of the
+        // date, the one month name ("Dec", "juin").
         const qsizetype debut = i;
         while (i < n && !EstChiffre(texte.at(i).unicode()) &&
                (texte.at(i) == QLatin1Char('.') || EstEspace(texte.at(i).unicode()) ||
                 !EstSeparateurDate(texte.at(i).unicode())))
             ++i;
-        if (marque != 0)
-            return std::nullopt;
-        const QStringView mot = texte.mid(debut, i - debut);
-        if (estMarqueMatin(mot))
+        const QString forme = FormeMarque(texte.mid(debut, i - debut));
+        const auto nom = std::find_if(mois_.cbegin(), mois_.cend(),
+                                      [&forme](const NomMois &m) { return m.forme == forme; });
+        if (marque == 0 && (forme == QLatin1String("am") || (!matin_.isEmpty() && forme == matin_)))
             marque = 1;
-        else if (estMarqueSoir(mot))
+        else if (marque == 0 &&
+                 (forme == QLatin1String("pm") || (!soir_.isEmpty() && forme == soir_)))
             marque = 2;
+        else if (mois == 0 && compte < 3 && nom != mois_.cend())
+            mois = nom->mois;
         else
             return std::nullopt;
     }
-    if (compte != 3 && compte != 5 && compte != 6)
+    // Three numbers of a date, or two beside a month name; then maybe two or three of a time.
+    const int date = mois != 0 ? 2 : 3;
+    if (compte != date && compte != date + 2 && compte != date + 3)
         return std::nullopt;
 
     int secondes = 0;
-    if (compte > 3) {
-        int heure = nombres[3];
-        const int minute = nombres[4];
-        const int seconde = compte == 6 ? nombres[5] : 0;
-        for (int k = 3; k < compte; ++k)
+    if (compte > date) {
+        int heure = nombres[date];
+        const int minute = nombres[date + 1];
+        const int seconde = compte == date + 3 ? nombres[date + 2] : 0;
+        for (int k = date; k < compte; ++k)
             if (longueurs[k] > 2)
                 return std::nullopt;
         if (marque != 0) {
@@ -227,22 +235,45 @@ std::optional<qint64> LecteurValeurs::date(QStringView texte) const {
         return std::nullopt;
     }
 
+    const auto jour = [&](int j, int m, int a, int longueurAnnee) -> std::optional<qint64> {
+        if (longueurAnnee == 2)
+            a += a <= 29 ? 2000 : 1900;
+        else if (longueurAnnee != 4)
+            return std::nullopt;
+        const QDate d(a, m, j);
+        if (!d.isValid())
+            return std::nullopt;
+        return DebutDuJour(d) + secondes;
+    };
+    if (mois != 0) {
+        // The day and the year: the four-digit one is the year, else the locale's order.
+        const bool anneeDabord =
+            longueurs[0] == 4 ? longueurs[1] != 4 : anneeAvantJour_ && longueurs[1] != 4;
+        for (const bool inverse : {anneeDabord, !anneeDabord}) {
+            const int a = inverse ? 0 : 1;
+            if (longueurs[1 - a] > 2)
+                continue;
+            if (const auto valeur = jour(nombres[1 - a], mois, nombres[a], longueurs[a]))
+                return valeur;
+        }
+        return std::nullopt;
+    }
     for (int o = 0; o < nombreOrdres_; ++o) {
         int champs[3] = {0, 0, 0};
+        int longueurAnnee = 0;
         bool possible = true;
         for (int k = 0; k < 3 && possible; ++k) {
             const Champ champ = ordres_[o][k];
             champs[champ] = nombres[k];
-            possible =
-                champ == Annee ? (longueurs[k] == 2 || longueurs[k] == 4) : longueurs[k] <= 2;
-            if (champ == Annee && longueurs[k] == 2)
-                champs[champ] += champs[champ] <= 29 ? 2000 : 1900;
+            if (champ == Annee)
+                longueurAnnee = longueurs[k];
+            else
+                possible = longueurs[k] <= 2;
         }
         if (!possible)
             continue;
-        const QDate jour(champs[Annee], champs[Mois], champs[Jour]);
-        if (jour.isValid())
-            return DebutDuJour(jour) + secondes;
+        if (const auto valeur = jour(champs[Jour], champs[Mois], champs[Annee], longueurAnnee))
+            return valeur;
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QStringView>
+#include <QVector>
 #include <array>
 #include <limits>
 #include <optional>
@@ -20,24 +21,30 @@ public:
     // not the decimal one, then at most two decimals.
     std::optional<qint64> taille(QStringView texte) const;
 
-    // Seconds since the start of Julian day 0, local time as written: a date, then maybe a
-    // time (hours, minutes, maybe seconds, maybe AM or PM). A date alone is midnight. A
-    // two-digit year lies between 1930 and 2029, as Windows reads it.
+    // Seconds since the start of Julian day 0, local time as written: a date (three numbers,
+    // or two around a month name of the locale or of English), then maybe a time (hours,
+    // minutes, maybe seconds, maybe AM or PM). A date alone is midnight. A two-digit year
+    // lies between 1930 and 2029, as Windows reads it.
     std::optional<qint64> date(QStringView texte) const;
 
 private:
     enum Champ { Jour, Mois, Annee };
     using Ordre = std::array<Champ, 3>;
 
+    struct NomMois {
+        QString forme; // case folded, without dots and spaces
+        int mois;
+    };
+
     std::optional<qint64> tailleAvec(QStringView texte, char16_t decimal) const;
-    bool estMarqueMatin(QStringView mot) const;
-    bool estMarqueSoir(QStringView mot) const;
 
     char16_t decimal_;
     std::array<Ordre, 3> ordres_{}; // the locale's order first
     int nombreOrdres_ = 0;
+    bool anneeAvantJour_ = false;
     QString matin_;
     QString soir_;
+    QVector<NomMois> mois_;
 };
 
 // The value of the first second of a day, and of the last, in the scale of date().
