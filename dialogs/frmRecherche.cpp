@@ -231,7 +231,17 @@ void frmRecherche::construireOptions(QVBoxLayout *disposition) {
 
 void frmRecherche::montrerOptions() {
     const bool visibles = btnOptions->isChecked();
-    FrameOptions->setVisible(visibles);
+    if (visibles != FrameOptions->isVisibleTo(this)) {
+        FrameOptions->setVisible(visibles);
+        // The unfolded options need their height: the window grows to its new minimum.
+        if (QLayout *disposition = layout()) {
+            disposition->activate();
+            const QSize minimum = disposition->minimumSize().expandedTo(
+                QSize(EnPixels(8000, logicalDpiX()), EnPixels(6500, logicalDpiY())));
+            setMinimumSize(minimum);
+            resize(size().expandedTo(minimum));
+        }
+    }
     btnOptions->setArrowType(visibles ? Qt::DownArrow : Qt::RightArrow);
     // Folded options that still act say so.
     btnOptions->setText(!visibles && filtres().actifs() ? QStringLiteral("Options (actives)")
