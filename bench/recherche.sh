@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Name search over a 1,000,000-record catalogue against `grep -c -i -F` over its unpacked
-# text (at most 2x), and a duplicate search against that name search (at most 1x), in the
-# same run. Times are CPU seconds (user + system), the best of five runs on each side, so
+# text (at most 2x), and a duplicate search and all duplicates against that name search
+# (at most 1x and 1.5x), in the same run. Times are CPU seconds (user + system), the best of five runs on each side, so
 # that other work on the machine weighs less on the ratios.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,7 +37,11 @@ ref2=$(grep_cpu)
 ref=$(echo "if ($ref2 < $ref) $ref2 else $ref" | bc -l)
 read -r _ nom trouves < <(echo "$mesures" | grep '^recherche ')
 read -r _ doubles identiques < <(echo "$mesures" | grep '^doubles ')
+read -r _ tous lignesTous < <(echo "$mesures" | grep '^tousdoubles ')
 
 echo "recherche de \"$TEXTE\": $trouves noms trouves (grep: $lignes lignes); doubles: $identiques"
 printf 'recherche: %.3f s / %.3f s = %.2f (max 2)\n' "$nom" "$ref" "$(echo "$nom / $ref" | bc -l)"
 printf 'doubles: %.3f s / %.3f s = %.2f (max 1)\n' "$doubles" "$nom" "$(echo "$doubles / $nom" | bc -l)"
+printf 'tous les doubles (%s lignes): %.3f s / %.3f s = %.2f (max 1.5)\n' "$lignesTous" "$tous" \
+    "$nom" "$(echo "$tous / $nom" | bc -l)"
+awk -v r="$(echo "$tous / $nom" | bc -l)" 'BEGIN { exit !(r <= 1.5) }'

@@ -19,6 +19,7 @@ int CommandeTexte(const QStringList &args, Console &console);
 int CommandeConvertir(const QStringList &args, Console &console);
 int CommandeRechercher(const QStringList &args, Console &console);
 int CommandeDoubles(const QStringList &args, Console &console);
+int CommandeActualiser(const QStringList &args, Console &console);
 
 // Helpers shared by the commands.
 

@@ -3,6 +3,7 @@
 #include "cli/commandes.h"
 #include "cli/console.h"
 #include "search/recherche.h"
+#include "search/tous_doubles.h"
 
 namespace {
 
@@ -12,12 +13,18 @@ public:
     explicit SortieConsole(Console &console) : console_(console) {}
     void fichier(const QString &fiche) override { ecrire(LigneFichier(fiche)); }
     void dossier(const NoeudDossier &noeud) override { ecrire(LigneDossier(noeud)); }
+    // All duplicates: each row begins with the number of its group.
+    void groupe(qsizetype numero) override { groupe_ = QString::number(numero); }
 
 private:
     void ecrire(const LigneResultat &l) {
-        console_.ligne(QStringList{l.nom, l.taille, l.date, l.chemin});
+        QStringList champs{l.nom, l.taille, l.date, l.chemin};
+        if (!groupe_.isEmpty())
+            champs.prepend(groupe_);
+        console_.ligne(champs);
     }
     Console &console_;
+    QString groupe_;
 };
 
 struct OptionValeur {
@@ -88,8 +95,37 @@ int CommandeRechercher(const QStringList &arguments, Console &console) {
     return 0;
 }
 
+namespace {
+
+// doubles --tous: every group of files with the same name and size (and date).
+int TousLesDoubles(QStringList args, Console &console) {
+    OptionValeur lecteur;
+    QString erreur = ExtraireValeur(args, QStringLiteral("--lecteur"), lecteur);
+    CriteresTousDoubles criteres;
+    criteres.memeDate = ExtraireOption(args, QStringLiteral("--date"));
+    if (erreur.isEmpty())
+        erreur = VerifierReste(args, 1, QStringLiteral("doubles --tous attend un catalogue."));
+    if (!erreur.isEmpty())
+        return console.mauvaisUsage(erreur);
+    criteres.portee = PorteeDe(lecteur);
+
+    Catalogue catalogue;
+    if (!OuvrirCatalogue(catalogue, args.at(0), console))
+        return 1;
+    if (const auto refus = RefusRechercheNom(catalogue))
+        return console.echec(refus->titre, refus->texte);
+    SortieConsole sortie(console);
+    RechercherTousDoubles(catalogue, console.contexte(), criteres, sortie);
+    console.ligne(console.dernierStatut());
+    return 0;
+}
+
+} // namespace
+
 int CommandeDoubles(const QStringList &arguments, Console &console) {
     QStringList args = arguments;
+    if (ExtraireOption(args, QStringLiteral("--tous")))
+        return TousLesDoubles(args, console);
     OptionValeur lecteur, nom, taille, date;
     QString erreur;
     for (auto [option, valeur] : {std::pair{"--lecteur", &lecteur}, std::pair{"--nom", &nom},

@@ -33,9 +33,17 @@ const Commande kCommandes[] = {
      "Affiche les fichiers (ou les dossiers) dont le nom contient TEXTE, majuscules et "
      "minuscules confondues, dans toutes les sources ou dans celles dont le nom commence par NOM.",
      CommandeRechercher},
-    {"doubles", "doubles CATALOGUE [--nom N] [--taille T] [--date D] [--lecteur NOM]",
-     "Affiche les fichiers qui ont le nom N, la taille T et/ou la date D (textes du catalogue).",
+    {"doubles",
+     "doubles CATALOGUE [--nom N] [--taille T] [--date D] [--lecteur NOM]\n"
+     "  doubles CATALOGUE --tous [--date] [--lecteur NOM]",
+     "Affiche les fichiers qui ont le nom N, la taille T et/ou la date D (textes du catalogue) ; "
+     "avec --tous, chaque groupe de fichiers de même nom et de même taille (et de même date "
+     "avec --date), précédés du numéro du groupe, le plus de place perdue d'abord.",
      CommandeDoubles},
+    {"actualiser", "actualiser CATALOGUE NOM [--sans-sous-dossiers]",
+     "Parcourt à nouveau le dossier de la source NOM, la remplace dans le catalogue et affiche "
+     "les changements : + ajouté, - supprimé, ~ taille ou date changée.",
+     CommandeActualiser},
 };
 
 QString Usage() {

@@ -6,6 +6,7 @@
 #include "dialogs/frmInfosFichier.h"
 #include "dialogs/frmResultats.h"
 #include "resources/Icones.h"
+#include "search/tous_doubles.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,6 +37,7 @@ namespace {
 
 const QString kTitreRecherche = QStringLiteral("Rechercher un fichier ou un dossier");
 const QString kTitreDoubles = QStringLiteral("Rechercher un fichier en double");
+const QString kTitreTousDoubles = QStringLiteral("Rechercher tous les doubles");
 
 int VersInt(qint64 valeur) {
     return int(std::clamp<qint64>(valeur, std::numeric_limits<int>::min(),
@@ -68,8 +71,11 @@ public:
         fenetre_->definirPlage(minimum, maximum);
     }
     void progression(qint64 valeur) override { fenetre_->definirValeur(valeur); }
-    void fichier(const QString &fiche) override { fenetre_->modele_->ajouterFichier(fiche); }
+    void fichier(const QString &fiche) override {
+        fenetre_->modele_->ajouterFichier(fiche, groupe_);
+    }
     void dossier(const NoeudDossier &noeud) override { fenetre_->modele_->ajouterDossier(noeud); }
+    void groupe(qsizetype numero) override { groupe_ = numero; }
 
 protected:
     void traiterEvenements() override {
@@ -91,6 +97,7 @@ private:
     QPointer<frmRecherche> fenetre_;
     QElapsedTimer publication_;
     qint64 intervalle_ = 100;
+    qsizetype groupe_ = 0;
 };
 
 frmRecherche::frmRecherche(General &general, QWidget *parent)
@@ -107,6 +114,7 @@ frmRecherche::frmRecherche(General &general, QWidget *parent)
     TabStrip1 = Nomme(new QTabWidget(this), "TabStrip1");
     construireOngletRecherche();
     construireOngletDoubles();
+    construireOngletTousDoubles();
     construirePortee();
     construireResultats();
     disposer();
@@ -205,6 +213,36 @@ void frmRecherche::construireOngletDoubles() {
     connect(btnDoubles, &QPushButton::clicked, this, &frmRecherche::btnDoubles_Click);
 }
 
+void frmRecherche::construireOngletTousDoubles() {
+    auto *page = new QWidget;
+    dispositionTous_ = new QVBoxLayout(page);
+    FrameTous = Nomme(new QWidget(page), "FrameTous");
+    auto *dispositionFrame = new QVBoxLayout(FrameTous);
+    dispositionFrame->setContentsMargins(0, 0, 0, 0);
+
+    Frame7 =
+        Nomme(new QGroupBox(QStringLiteral("Même nom et même taille : "), FrameTous), "Frame7");
+    auto *d7 = new QVBoxLayout(Frame7);
+    chkTousDate = Nomme(new QCheckBox(QStringLiteral("Même date aussi"), Frame7), "chkTousDate");
+    chkTousDate->setToolTip(QStringLiteral("Ne regroupe que les fichiers de même date"));
+    btnTousDoubles =
+        Nomme(new QPushButton(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame7),
+              "btnTousDoubles");
+    btnTousDoubles->setToolTip(
+        QStringLiteral("Liste chaque groupe de fichiers en double, le plus de place perdue "
+                       "d'abord"));
+    d7->addWidget(chkTousDate);
+    d7->addWidget(btnTousDoubles);
+
+    dispositionFrame->addWidget(Frame7);
+    dispositionTous_->addWidget(FrameTous);
+    dispositionTous_->addStretch(1);
+    TabStrip1->addTab(page, QStringLiteral("Tous les doubles"));
+    TabStrip1->setTabToolTip(2, QStringLiteral("Rechercher tous les fichiers en double"));
+
+    connect(btnTousDoubles, &QPushButton::clicked, this, &frmRecherche::btnTousDoubles_Click);
+}
+
 void frmRecherche::construirePortee() {
     Frame3 = Nomme(new QGroupBox(QStringLiteral("Chemin : ")), "Frame3");
     auto *d3 = new QVBoxLayout(Frame3);
@@ -272,6 +310,10 @@ void frmRecherche::construireResultats() {
     mnuDroit = Nomme(new QMenu(this), "mnuDroit");
     mnuCherDoub =
         Nomme(mnuDroit->addAction(QStringLiteral("Rechercher les doubles")), "mnuCherDoub");
+    mnuAfficherArbo = Nomme(mnuDroit->addAction(QStringLiteral("Afficher dans l'arborescence")),
+                            "mnuAfficherArbo");
+    ListFichier->installEventFilter(this);
+    ListFichier->setColumnHidden(ModeleResultats::ColGroupe, true);
 
     connect(entete, &QHeaderView::sectionClicked, this, [this, entete](int colonne) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -285,6 +327,7 @@ void frmRecherche::construireResultats() {
         mnuDroit->popup(ListFichier->viewport()->mapToGlobal(point));
     });
     connect(mnuCherDoub, &QAction::triggered, this, &frmRecherche::mnuCherDoub_Click);
+    connect(mnuAfficherArbo, &QAction::triggered, this, &frmRecherche::mnuAfficherArbo_Click);
     connect(btnFermer, &QPushButton::clicked, this, &frmRecherche::reject);
 }
 
@@ -292,7 +335,7 @@ void frmRecherche::disposer() {
     const auto x = [this](int twips) { return EnPixels(twips, logicalDpiX()); };
     const auto y = [this](int twips) { return EnPixels(twips, logicalDpiY()); };
 
-    for (QPushButton *b : {btnRecherche, btnDoubles, btnFermer}) {
+    for (QPushButton *b : {btnRecherche, btnDoubles, btnTousDoubles, btnFermer}) {
         b->setIconSize(QSize(32, 32));
         b->setMinimumHeight(y(855));
     }
@@ -328,16 +371,19 @@ void frmRecherche::disposer() {
 }
 
 void frmRecherche::TabStrip1_Click(int onglet) {
-    const bool doubles = onglet == 1;
-    setWindowTitle(doubles ? kTitreDoubles : kTitreRecherche);
-    btnRecherche->setDefault(!doubles);
-    btnDoubles->setDefault(doubles);
-    QVBoxLayout *depart = doubles ? dispositionRech_ : dispositionDoubl_;
-    QVBoxLayout *arrivee = doubles ? dispositionDoubl_ : dispositionRech_;
-    if (depart->indexOf(Frame3) >= 0) {
-        depart->removeWidget(Frame3);
-        arrivee->insertWidget(1, Frame3);
-        Frame3->show();
+    const QString titres[] = {kTitreRecherche, kTitreDoubles, kTitreTousDoubles};
+    QPushButton *boutons[] = {btnRecherche, btnDoubles, btnTousDoubles};
+    QVBoxLayout *dispositions[] = {dispositionRech_, dispositionDoubl_, dispositionTous_};
+    onglet = qBound(0, onglet, 2);
+    setWindowTitle(titres[onglet]);
+    for (int i = 0; i < 3; ++i)
+        boutons[i]->setDefault(i == onglet);
+    for (QVBoxLayout *depart : dispositions) {
+        if (depart != dispositions[onglet] && depart->indexOf(Frame3) >= 0) {
+            depart->removeWidget(Frame3);
+            dispositions[onglet]->insertWidget(1, Frame3);
+            Frame3->show();
+        }
     }
 }
 
@@ -392,8 +438,26 @@ void frmRecherche::btnDoubles_Click() {
     });
 }
 
+void frmRecherche::btnTousDoubles_Click() {
+    if (contexte_)
+        return;
+    if (const auto refus = RefusRechercheNom(general_.catalogue)) {
+        general_.dialogues.message(this, refus->titre, refus->texte, Dialogues::Erreur);
+        return;
+    }
+    CriteresTousDoubles criteres;
+    criteres.memeDate = chkTousDate->isChecked();
+    criteres.portee = portee();
+    Catalogue &catalogue = general_.catalogue;
+    executer([&catalogue, criteres](Contexte &contexte, SortieRecherche &sortie) {
+        const BilanTousDoubles bilan = RechercherTousDoubles(catalogue, contexte, criteres, sortie);
+        return BilanRecherche{bilan.termine, bilan.fichiers};
+    });
+}
+
 void frmRecherche::executer(const Recherche &recherche) {
     modele_->vider();
+    ListFichier->setColumnHidden(ModeleResultats::ColGroupe, TabStrip1->currentIndex() != 2);
     DesactiverCommandes();
     btnFermer->setText(QStringLiteral("Annuler"));
     const QPointer<frmRecherche> garde(this);
@@ -423,8 +487,9 @@ void frmRecherche::Annuler() {
 }
 
 void frmRecherche::activerCommandes(bool actif) {
-    for (QWidget *w : std::initializer_list<QWidget *>{btnRecherche, btnDoubles, TabStrip1,
-                                                       ListFichier, Frame1, Frame2, Frame3, Frame6})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{btnRecherche, btnDoubles, btnTousDoubles, TabStrip1,
+                                          ListFichier, Frame1, Frame2, Frame3, Frame6, Frame7})
         w->setEnabled(actif);
 }
 
@@ -457,7 +522,24 @@ void frmRecherche::mnuCherDoub_Click() {
     preparerDoubles(selection.nom, selection.taille, selection.date);
 }
 
+void frmRecherche::mnuAfficherArbo_Click() {
+    const QModelIndex courant = ListFichier->currentIndex();
+    if (contexte_ || !courant.isValid())
+        return;
+    const ModeleResultats::Emplacement e = modele_->emplacement(courant.row());
+    emit afficherDansArborescence(e.cleDossier, e.nomFichier);
+    done(QDialog::Accepted);
+}
+
 bool frmRecherche::eventFilter(QObject *objet, QEvent *event) {
+    // Enter in the list shows the current row in the tree rather than searching again.
+    if (objet == ListFichier && event->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent *>(event)->key();
+        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            mnuAfficherArbo_Click();
+            return true;
+        }
+    }
     // The double click reads the selection only, wherever it lands in the list.
     if (objet == ListFichier->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&

@@ -37,6 +37,12 @@ public:
     // Length of the searches' time slice in milliseconds (tests set 0 to yield often).
     void definirDureeTranche(qint64 ms) { dureeTranche_ = ms; }
 
+signals:
+    // "Afficher dans l'arborescence" on a result (or Enter in the list): the window then
+    // closes, and the main window shows the folder with this key and selects the file
+    // (no name for a folder result).
+    void afficherDansArborescence(const QString &cleDossier, const QString &nomFichier);
+
 public slots:
     // btnFermer and Esc: cancels a running search, otherwise closes the window.
     void reject() override;
@@ -52,6 +58,7 @@ private:
 
     void construireOngletRecherche();
     void construireOngletDoubles();
+    void construireOngletTousDoubles();
     void construirePortee();
     void construireResultats();
     void disposer();
@@ -59,6 +66,8 @@ private:
     void TabStrip1_Click(int onglet);
     void btnRecherche_Click();
     void btnDoubles_Click();
+    void btnTousDoubles_Click();
+    void mnuAfficherArbo_Click();
     void ListFichier_Click(const QModelIndex &index);
     void mnuCherDoub_Click();
     Portee portee() const;
@@ -82,6 +91,7 @@ private:
     QTabWidget *TabStrip1 = nullptr;
     QVBoxLayout *dispositionRech_ = nullptr;
     QVBoxLayout *dispositionDoubl_ = nullptr;
+    QVBoxLayout *dispositionTous_ = nullptr;
     QWidget *FrameRech = nullptr;
     QGroupBox *Frame1 = nullptr;
     QLineEdit *txtRecherche = nullptr;
@@ -101,6 +111,11 @@ private:
     QLineEdit *txtMmDate = nullptr;
     QPushButton *btnDoubles = nullptr;
 
+    QWidget *FrameTous = nullptr;
+    QGroupBox *Frame7 = nullptr;
+    QCheckBox *chkTousDate = nullptr;
+    QPushButton *btnTousDoubles = nullptr;
+
     QGroupBox *Frame3 = nullptr;
     QRadioButton *optTousLecteurs = nullptr;
     QRadioButton *optUnLecteur = nullptr;
@@ -112,4 +127,5 @@ private:
     QPushButton *btnFermer = nullptr;
     QMenu *mnuDroit = nullptr;
     QAction *mnuCherDoub = nullptr;
+    QAction *mnuAfficherArbo = nullptr;
 };

@@ -27,6 +27,8 @@ class QTreeView;
 // The main window: the tool bar, the status line, the path box, the folder tree and the
 // file list, the menus, the busy state, the start and the end of the program. It owns the
 // file commands and wires every command of its menus and tool bar.
+class frmRecherche;
+
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -44,7 +46,8 @@ public:
 
     // Lists the files of the folder with this key, in record order (or sorted). A long
     // listing goes on by time slices from the event loop; a new listing replaces it.
-    void ListerFichiers(const QString &cle);
+    // fichierAMontrer: a file selected and scrolled to once its row is listed.
+    void ListerFichiers(const QString &cle, const QString &fichierAMontrer = QString());
     bool listageEnCours() const { return listage_.actif; }
 
     // Goes to the folder whose key is the path box's text.
@@ -55,6 +58,12 @@ public:
     void ReduireTout();
     // "Rechercher les doubles" of the file list's context menu.
     void RechercherDoubles();
+    // "Actualiser la source": walks the source of the selected node again, swaps it in and
+    // shows what changed (frmActualisation).
+    void ActualiserSource();
+    // Shows the folder with this key in the tree (ancestors expanded, listed), selects the
+    // file of that name in the list once listed, and brings the window to the front.
+    void AfficherDansArborescence(const QString &cleDossier, const QString &nomFichier);
 
     void definirVue(Vue vue);
     Vue vue() const { return vue_; }
@@ -88,6 +97,9 @@ private:
     void executer(const std::function<void()> &commande);
     void ouvrirAjout();
     void ouvrirRecherche();
+    // Shows the search window; "Afficher dans l'arborescence" there closes it and is then
+    // carried out here.
+    void executerRecherche(frmRecherche &recherche);
     void afficherFichiersRecents();
     void cacherFichiersRecents();
     void catalogueRemplace(bool videChemin);
@@ -119,6 +131,7 @@ private:
     void fichierClique(const QModelIndex &index);
     void ouvrirProprietes();
     void poursuivreListage();
+    void montrerFichier();
     void arreterListage();
     void relancerListage();
     void definirChemin(const QString &texte);
@@ -163,6 +176,8 @@ private:
     QAction *mnuSepar1 = nullptr;
     QAction *mnuRechDoubles = nullptr;
     QAction *mnuSepar5 = nullptr;
+    QAction *mnuActualiser = nullptr;
+    QMenu *mnuArbre = nullptr;
     Vue vue_ = Vue::Details;
 
     GeometrieFenetre geometrie_;
@@ -175,6 +190,7 @@ private:
     // The listing in progress: positions of the folder's records still to add.
     struct Listage {
         QString cle;
+        QString fichierAMontrer;
         QVector<qsizetype> positions;
         qsizetype suivant = 0;
         bool actif = false;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -225,6 +226,15 @@ void frmMain::connecterSignaux() {
                 &QPushButton::click);
 
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::noeudClique);
+    // A right click selects the node under the pointer, then offers the tree's commands.
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        const QModelIndex index = TreeView1->indexAt(point);
+        if (!index.isValid())
+            return;
+        TreeView1->setCurrentIndex(index);
+        mnuArbre->popup(TreeView1->viewport()->mapToGlobal(point));
+    });
     connect(TreeView1, &QTreeView::expanded, this, &frmMain::noeudDeveloppe);
     connect(TreeView1, &QTreeView::collapsed, this, &frmMain::noeudReduit);
 

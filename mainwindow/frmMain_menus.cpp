@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTreeView>
+#include <optional>
+#include <utility>
 
 QAction *frmMain::creerAction(QMenu *menu, const QString &nom, const QString &texte,
                               const QKeySequence &raccourci) {
@@ -84,6 +86,13 @@ void frmMain::creerMenus() {
     connect(creerAction(liste, QStringLiteral("mnuSuppr"), QStringLiteral("Supprimer un lecteur"),
                         QKeySequence(Qt::Key_Delete)),
             &QAction::triggered, this, &frmMain::SupprimerSource);
+    mnuActualiser = creerAction(liste, QStringLiteral("mnuActualiser"),
+                                QStringLiteral("Actualiser la source"), QKeySequence(Qt::Key_F5));
+    connect(mnuActualiser, &QAction::triggered, this, &frmMain::ActualiserSource);
+    // The tree's pop-up shares the item.
+    mnuArbre = new QMenu(this);
+    mnuArbre->setObjectName(QStringLiteral("mnuArbre"));
+    mnuArbre->addAction(mnuActualiser);
 
     QMenu *affichage = nouveauMenu(QStringLiteral("mnuAffichage"), QStringLiteral("Affichage"));
     mnuVue = affichage->addMenu(QStringLiteral("Vue"));
@@ -152,7 +161,7 @@ void frmMain::ouvrirAjout() {
 
 void frmMain::ouvrirRecherche() {
     frmRecherche recherche(general_, this);
-    recherche.exec();
+    executerRecherche(recherche);
 }
 
 void frmMain::RechercherDoubles() {
@@ -161,7 +170,16 @@ void frmMain::RechercherDoubles() {
         return;
     frmRecherche recherche(general_, this);
     recherche.preparerDoubles(s.nom, s.taille, s.date);
+    executerRecherche(recherche);
+}
+
+void frmMain::executerRecherche(frmRecherche &recherche) {
+    std::optional<std::pair<QString, QString>> afficher;
+    connect(&recherche, &frmRecherche::afficherDansArborescence, this,
+            [&afficher](const QString &cle, const QString &nom) { afficher.emplace(cle, nom); });
     recherche.exec();
+    if (afficher)
+        AfficherDansArborescence(afficher->first, afficher->second);
 }
 
 void frmMain::afficherFichiersRecents() {

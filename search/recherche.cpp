@@ -3,6 +3,7 @@
 #include "catalogue/contexte.h"
 #include "catalogue/model.h"
 #include "search/comparaison.h"
+#include "search/parcours.h"
 #include "search/vues_fiche.h"
 
 #include <QStringList>
@@ -10,46 +11,6 @@
 namespace {
 
 const QString kTitreOption = QStringLiteral("Cartulane - Option manquante");
-
-// The scope test of both searches: a key or record is in scope when its first
-// characters equal the chosen source name, whatever the case.
-class TestPortee {
-public:
-    explicit TestPortee(const Portee &portee) : actif_(portee.unLecteur), source_(portee.lecteur) {}
-    bool contient(QStringView cleOuFiche) const { return !actif_ || source_.debutDe(cleOuFiche); }
-
-private:
-    bool actif_;
-    TexteReplie source_;
-};
-
-// Lets the events run once the time slice is used up, reading the clock every few items
-// only; continuer() is false when the search must stop.
-class Cadence {
-public:
-    explicit Cadence(Contexte &contexte) : contexte_(contexte) {}
-    bool continuer(qint64 position) {
-        if (--avantMesure_ > 0)
-            return true;
-        avantMesure_ = kPas;
-        if (contexte_.finTranche()) {
-            contexte_.progression(position);
-            contexte_.ceder();
-        }
-        return contexte_.TraitementActif;
-    }
-
-private:
-    static constexpr int kPas = 16;
-    Contexte &contexte_;
-    int avantMesure_ = kPas;
-};
-
-void Terminer(Contexte &contexte, const QString &statut) {
-    contexte.progression(0);
-    contexte.statut(statut);
-    contexte.TraitementActif = false;
-}
 
 } // namespace
 
@@ -134,7 +95,7 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
         }
     }
 
-    Terminer(contexte, StatutFinNom(criteres.cible, bilan.trouves));
+    TerminerRecherche(contexte, StatutFinNom(criteres.cible, bilan.trouves));
     bilan.termine = true;
     return bilan;
 }
@@ -172,7 +133,7 @@ BilanRecherche RechercherDoubles(const Catalogue &catalogue, Contexte &contexte,
             return bilan;
     }
 
-    Terminer(contexte, StatutFinDoubles(bilan.trouves));
+    TerminerRecherche(contexte, StatutFinDoubles(bilan.trouves));
     bilan.termine = true;
     return bilan;
 }

@@ -62,6 +62,9 @@ public:
     virtual ~SortieRecherche() = default;
     virtual void fichier(const QString &fiche) = 0;
     virtual void dossier(const NoeudDossier &noeud) = 0;
+    // All duplicates: the files that follow, up to the next call, form group `numero`
+    // (from 1).
+    virtual void groupe(qsizetype numero) { Q_UNUSED(numero) }
 };
 
 // A message box that stops a search before it starts; lines separated by "\n".

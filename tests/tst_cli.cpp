@@ -236,6 +236,85 @@ private slots:
         QCOMPARE(Lancer({"dossiers", ctn}).texte(), QString());
     }
 
+    // A tree changed in every way: one row per change, then the summary; the catalogue is
+    // saved; refusals leave the file as it was.
+    void actualiser() {
+        const QString arbre = dir_.filePath("actualise");
+        QVERIFY(QDir().mkpath(arbre + "/ancien"));
+        EcrireFichier(arbre + "/garde.txt", QByteArray(10, 'a'));
+        EcrireFichier(arbre + "/taille.txt", QByteArray(1024, 'a'));
+        EcrireFichier(arbre + "/parti.txt", QByteArray(10, 'a'));
+        EcrireFichier(arbre + "/ancien/x.txt", QByteArray(10, 'a'));
+        for (const char *f : {"/garde.txt", "/taille.txt", "/parti.txt", "/ancien/x.txt"})
+            Dater(arbre + f, kDate);
+        const QString ctn = dir_.filePath("actualise.ctn");
+        QCOMPARE(Lancer({"ajouter", ctn, "Avant", source_}).code, 0);
+        QCOMPARE(Lancer({"ajouter", ctn, "Cle", arbre}).code, 0);
+        QCOMPARE(Lancer({"ajouter", ctn, "Apres", source_}).code, 0);
+
+        EcrireFichier(arbre + "/taille.txt", QByteArray(2048, 'a'));
+        Dater(arbre + "/taille.txt", kDate);
+        Dater(arbre + "/garde.txt", QDateTime(QDate(2003, 1, 1), QTime(0, 0), Qt::LocalTime));
+        QVERIFY(QFile::remove(arbre + "/parti.txt"));
+        QVERIFY(QDir(arbre + "/ancien").removeRecursively());
+        QVERIFY(QDir().mkpath(arbre + "/nouveau"));
+        EcrireFichier(arbre + "/nouveau/n.txt", QByteArray(512, 'a'));
+        Dater(arbre + "/nouveau/n.txt", kDate);
+
+        const QString p = "Cle : " + arbre;
+        const Sortie s = Lancer({"actualiser", ctn, " Cle "});
+        QCOMPARE(s.erreur(), QString());
+        QCOMPARE(s.code, 0);
+        QStringList lignes = s.texte().split('\n');
+        QCOMPARE(lignes.takeLast(), QString());
+        QCOMPARE(lignes.takeLast(),
+                 QString("Source [ Cle ] actualisée : 1 dossiers ajoutés, 1 dossiers supprimés, "
+                         "1 fichiers ajoutés, 2 fichiers supprimés, 2 fichiers modifiés"));
+        QStringList attendu{
+            "+\tdossier\t" + p + "/nouveau",
+            "-\tdossier\t" + p + "/ancien",
+            "+\tfichier\t" + p + "/nouveau/n.txt\t0,50\t20/06/2002 16:33:17",
+            "-\tfichier\t" + p + "/parti.txt\t0,01\t20/06/2002 16:33:17",
+            "-\tfichier\t" + p + "/ancien/x.txt\t0,01\t20/06/2002 16:33:17",
+            "~\tfichier\t" + p + "/garde.txt\t0,01\t20/06/2002 16:33:17\t0,01\t01/01/2003",
+            "~\tfichier\t" + p +
+                "/taille.txt\t1,00\t20/06/2002 16:33:17\t2,00\t20/06/2002 16:33:17"};
+        // The order within a kind is the file system's.
+        QCOMPARE(lignes.mid(0, 2), attendu.mid(0, 2));
+        lignes.sort();
+        attendu.sort();
+        QCOMPARE(lignes, attendu);
+        QCOMPARE(Lancer({"dossiers", ctn}).texte(),
+                 "Avant : " + source_ + "\nAvant : " + source_ + "/Photos\n" + p + "\n" + p +
+                     "/nouveau\nApres : " + source_ + "\nApres : " + source_ + "/Photos\n");
+
+        // Nothing changed since: the summary alone.
+        const Sortie rien = Lancer({"actualiser", ctn, "Cle"});
+        QCOMPARE(rien.code, 0);
+        QCOMPARE(rien.texte(), QString("Source [ Cle ] actualisée : aucun changement\n"));
+
+        // Without subfolders, the folder below goes.
+        const Sortie plat = Lancer({"actualiser", ctn, "Cle", "--sans-sous-dossiers"});
+        QCOMPARE(plat.code, 0);
+        QVERIFY(plat.texte().startsWith("-\tdossier\t" + p + "/nouveau\n-\tfichier\t" + p +
+                                        "/nouveau/n.txt\t"));
+
+        const QByteArray avant = Contenu(ctn);
+        const Sortie inconnue = Lancer({"actualiser", ctn, "cle"});
+        QCOMPARE(inconnue.code, 1);
+        QCOMPARE(inconnue.erreur(), QString("Cartulane - Source inconnue: Le catalogue ne "
+                                            "contient aucune source nommée cle.\n"));
+        QVERIFY(QDir(arbre).removeRecursively());
+        const Sortie absente = Lancer({"actualiser", ctn, "Cle"});
+        QCOMPARE(absente.code, 1);
+        QCOMPARE(absente.erreur(), QString("Cartulane - Non prêt: Le lecteur choisis n'est pas "
+                                           "prêt ou n'existe pas.\n"));
+        QVERIFY(absente.sortie.isEmpty());
+        QCOMPARE(Contenu(ctn), avant);
+        QCOMPARE(Lancer({"actualiser", ctn}).code, 2);
+        QCOMPARE(Lancer({"actualiser", ctn, "Cle", "--tout"}).code, 2);
+    }
+
     void mauvaisUsage_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("rien") << QStringList();

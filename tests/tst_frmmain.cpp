@@ -258,6 +258,7 @@ private slots:
             {"mnuAjout", "Ajouter un lecteur", QKeySequence("Ctrl+A")},
             {"mnuRechercher", "Rechercher", QKeySequence("Ctrl+F")},
             {"mnuSuppr", "Supprimer un lecteur", QKeySequence(Qt::Key_Delete)},
+            {"mnuActualiser", "Actualiser la source", QKeySequence(Qt::Key_F5)},
             {"mnuDevTout", "Développer tout", QKeySequence()},
             {"mnuRedTout", "Réduire tout", QKeySequence()},
             {"mnuAide", "Aide", QKeySequence(Qt::Key_F1)},
@@ -276,7 +277,8 @@ private slots:
         QStringList liste;
         for (QAction *a : controle<QMenu>("mnuList")->actions())
             liste << (a->isSeparator() ? QString("-") : a->objectName());
-        QCOMPARE(liste, QStringList({"mnuAjout", "mnuRechercher", "-", "mnuSuppr"}));
+        QCOMPARE(liste,
+                 QStringList({"mnuAjout", "mnuRechercher", "-", "mnuSuppr", "mnuActualiser"}));
         QStringList aide;
         for (QAction *a : controle<QMenu>("mnuAid")->actions())
             aide << (a->isSeparator() ? QString("-") : a->objectName());

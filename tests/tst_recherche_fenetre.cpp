@@ -98,9 +98,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QCOMPARE(f.windowTitle(), QStringLiteral("Rechercher un fichier ou un dossier"));
         auto *onglets = enfant<QTabWidget>(f, "TabStrip1");
-        QCOMPARE(onglets->count(), 2);
+        QCOMPARE(onglets->count(), 3);
         QCOMPARE(onglets->tabText(0), QStringLiteral("Recherche"));
         QCOMPARE(onglets->tabText(1), QStringLiteral("Doubles"));
+        QCOMPARE(onglets->tabText(2), QStringLiteral("Tous les doubles"));
         QCOMPARE(onglets->tabToolTip(1), QStringLiteral("Rechercher un fichier en double"));
         QCOMPARE(onglets->currentIndex(), 0);
         QVERIFY(enfant<QWidget>(f, "FrameRech")->isVisible());
@@ -132,7 +133,8 @@ private slots:
         QStringList entetes;
         for (int c = 0; c < m->columnCount(); ++c)
             entetes << m->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(entetes, QStringList({"Nom", "Taille (Ko)", "Date", "Chemin"}));
+        QCOMPARE(entetes, QStringList({"Nom", "Taille (Ko)", "Date", "Chemin", "Groupe"}));
+        QVERIFY(liste(f)->isColumnHidden(4));
         QCOMPARE(m->rowCount(), 0);
         QHeaderView *h = liste(f)->horizontalHeader();
         QCOMPARE(h->sectionSize(0), pixels(f, general_->LargeurColNom));
@@ -444,6 +446,106 @@ private slots:
         QTimer::singleShot(0, [f] { delete f; });
         enfant<QPushButton>(*f, "btnRecherche")->click();
         QVERIFY(garde.isNull());
+    }
+
+    // The third tab: every group, its number in a column of its own, even groups shaded,
+    // the same scope controls.
+    void tousLesDoubles() {
+        Remplir(general_->catalogue);
+        for (const char *f : {"CD2 : /media/cd2/photo.TXT*1,00*05/05/2005",
+                              "CD2 : /media/cd2/d/MaPhoto.bmp*12,00*01/02/2002",
+                              "CD : /media/cd/d/photo.txt*1,00*01/01/2000 00:00:01"})
+            general_->catalogue.ajouterFiche(QString::fromUtf8(f));
+        general_->catalogue.synchroniserTable();
+        frmRecherche f(*general_);
+        f.definirDureeTranche(0);
+        QAbstractItemModelTester testeur(liste(f)->model());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto *onglets = enfant<QTabWidget>(f, "TabStrip1");
+        QCOMPARE(onglets->tabToolTip(2), QStringLiteral("Rechercher tous les fichiers en double"));
+        onglets->setCurrentIndex(2);
+        QCOMPARE(f.windowTitle(), QStringLiteral("Rechercher tous les doubles"));
+        QVERIFY(enfant<QWidget>(f, "FrameTous")->isVisible());
+        QVERIFY(!enfant<QWidget>(f, "FrameDoubl")->isVisible());
+        QVERIFY(enfant<QGroupBox>(f, "Frame3")->isVisible());
+        QVERIFY(enfant<QPushButton>(f, "btnTousDoubles")->isDefault());
+        QVERIFY(!enfant<QPushButton>(f, "btnDoubles")->isDefault());
+
+        QTest::keyClick(enfant<QPushButton>(f, "btnTousDoubles"), Qt::Key_Return);
+        QVERIFY(!liste(f)->isColumnHidden(4));
+        QCOMPARE(colonne(f, 4), QStringList({"1", "1", "2", "2", "2"}));
+        QCOMPARE(colonne(f, 0), QStringList({"MaPHOTO.bmp", "MaPhoto.bmp", "photo.txt", "photo.TXT",
+                                             "photo.txt"}));
+        QCOMPARE(
+            enfant<QLabel>(f, "lblInfo")->text(),
+            QStringLiteral("Recherche terminée, 2 groupes de doubles trouvés, 14,00 Ko en trop"));
+        const QAbstractItemModel *m = liste(f)->model();
+        QVERIFY(!m->index(0, 0).data(Qt::BackgroundRole).isValid());
+        QVERIFY(m->index(2, 0).data(Qt::BackgroundRole).isValid());
+        QVERIFY(enfant<QWidget>(f, "Frame7")->isEnabled());
+
+        // Same date too, in one source (and those whose name begins with it).
+        enfant<QCheckBox>(f, "chkTousDate")->setChecked(true);
+        enfant<QRadioButton>(f, "optUnLecteur")->setChecked(true);
+        enfant<QComboBox>(f, "cmbLecteurs")->setCurrentText(QStringLiteral("CD"));
+        enfant<QPushButton>(f, "btnTousDoubles")->click();
+        QCOMPARE(colonne(f, 3), QStringList({"CD : /media/cd", "CD : /media/cd/d"}));
+
+        // The group number sorts as a number; other searches hide the column.
+        cliquerEntete(f, 4);
+        QCOMPARE(colonne(f, 4), QStringList({"1", "1"}));
+        onglets->setCurrentIndex(0);
+        enfant<QLineEdit>(f, "txtRecherche")->setText(QStringLiteral("photo"));
+        enfant<QPushButton>(f, "btnRecherche")->click();
+        QVERIFY(liste(f)->isColumnHidden(4));
+        QVERIFY(colonne(f, 4).join(QString()).isEmpty());
+    }
+
+    // "Afficher dans l'arborescence" hands the row's place over and closes the window; Enter
+    // in the list does the same.
+    void afficherDansArborescence_data() {
+        QTest::addColumn<bool>("clavier");
+        QTest::newRow("menu") << false;
+        QTest::newRow("entree") << true;
+    }
+    void afficherDansArborescence() {
+        QFETCH(bool, clavier);
+        Remplir(general_->catalogue);
+        frmRecherche f(*general_);
+        QSignalSpy demandes(&f, &frmRecherche::afficherDansArborescence);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto *menu = f.findChild<QAction *>(QStringLiteral("mnuAfficherArbo"));
+        QVERIFY(menu);
+        QCOMPARE(menu->text(), QStringLiteral("Afficher dans l'arborescence"));
+        // No current row: nothing happens.
+        menu->trigger();
+        QCOMPARE(demandes.size(), 0);
+        QVERIFY(f.isVisible());
+
+        enfant<QLineEdit>(f, "txtRecherche")->setText(QStringLiteral("photo"));
+        enfant<QRadioButton>(f, "optLesDeux")->setChecked(true);
+        enfant<QPushButton>(f, "btnRecherche")->click();
+        cliquerLigne(f, 1);
+        if (clavier)
+            QTest::keyClick(liste(f), Qt::Key_Return);
+        else
+            menu->trigger();
+        QCOMPARE(demandes.size(), 1);
+        QCOMPARE(demandes[0][0].toString(), QStringLiteral("Disque1 : D:\\Photos"));
+        QCOMPARE(demandes[0][1].toString(), QStringLiteral("MaPHOTO.bmp"));
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+
+        // A folder row names the folder itself.
+        f.show();
+        cliquerLigne(f, 4);
+        QCOMPARE(colonne(f, 0).at(4), QStringLiteral("Photos"));
+        menu->trigger();
+        QCOMPARE(demandes.size(), 2);
+        QCOMPARE(demandes[1][0].toString(), QStringLiteral("Disque1 : D:\\Photos"));
+        QVERIFY(demandes[1][1].toString().isEmpty());
     }
 
     void doubleClic() {

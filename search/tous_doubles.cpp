@@ -1,0 +1,242 @@
+#include "search/tous_doubles.h"
+
+#include "catalogue/contexte.h"
+#include "catalogue/model.h"
+#include "search/comparaison.h"
+#include "search/parcours.h"
+#include "search/vues_fiche.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+inline char16_t Plier(QStringView texte, qsizetype i) {
+    const char16_t c = texte.utf16()[i];
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    return PlierUnite(texte, i);
+}
+
+// The name in its composed form: the name itself when it surely is, else a copy in tampon.
+QStringView Compose(QStringView nom, QString &tampon) {
+    if (ComposeSansDoute(nom))
+        return nom;
+    tampon = nom.toString().normalized(QString::NormalizationForm_C);
+    return tampon;
+}
+
+// FNV-1a over UTF-16 units.
+constexpr quint64 kBaseHachage = 14695981039346656037ULL;
+inline quint64 Melanger(quint64 h, char16_t c) {
+    return (h ^ c) * 1099511628211ULL;
+}
+
+// What groups a record: its name, size and (when dates count) date.
+struct Cle {
+    QStringView nom;
+    QStringView taille;
+    QStringView date;
+};
+
+Cle CleDe(QStringView fiche, bool avecDate) {
+    VuesFiche v = DecouperVues(fiche);
+    return Cle{v.nom, v.taille, avecDate ? v.date : QStringView()};
+}
+
+quint64 Hacher(const Cle &cle) {
+    QString tampon;
+    const QStringView nom = Compose(cle.nom, tampon);
+    quint64 h = kBaseHachage;
+    for (qsizetype i = 0; i < nom.size(); ++i)
+        h = Melanger(h, Plier(nom, i));
+    // The star cannot occur in a field: it keeps "ab"+"c" apart from "a"+"bc".
+    h = Melanger(h, u'*');
+    for (const QChar c : cle.taille)
+        h = Melanger(h, c.unicode());
+    h = Melanger(h, u'*');
+    for (const QChar c : cle.date)
+        h = Melanger(h, c.unicode());
+    return h;
+}
+
+bool MemeNom(QStringView a, QStringView b) {
+    QString tamponA, tamponB;
+    a = Compose(a, tamponA);
+    b = Compose(b, tamponB);
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (Plier(a, i) != Plier(b, i))
+            return false;
+    return true;
+}
+
+bool MemeCle(const Cle &a, const Cle &b) {
+    return a.taille == b.taille && a.date == b.date && MemeNom(a.nom, b.nom);
+}
+
+// A group of records with one key, chained in record order through Table::suivant.
+struct Groupe {
+    qsizetype premier;
+    qsizetype dernier;
+    qsizetype nombre;
+};
+
+// Open addressing on a 32-bit tag of the hash, which also gives the slot: the table
+// grows without going back to the records.
+class Table {
+public:
+    // Most names are unique: room for one group per record from the start, so that the
+    // table seldom grows.
+    explicit Table(qsizetype fiches) : suivant(std::size_t(fiches), -1) {
+        std::size_t capacite = 1024;
+        while (capacite * 7 < std::size_t(fiches) * 10)
+            capacite *= 2;
+        redimensionner(capacite);
+        groupes.reserve(std::size_t(fiches));
+    }
+
+    // The group of the record's key, made when the key is new; the record joins it.
+    void ajouter(const QStringList &fiches, qsizetype position, bool avecDate) {
+        const QString &fiche = fiches.at(position);
+        const Cle cle = CleDe(fiche, avecDate);
+        const quint64 h = Hacher(cle);
+        const quint32 etiquette = quint32(h ^ (h >> 32)) | 1u; // never 0: 0 marks a free slot
+        quint32 i = etiquette & masque_;
+        for (;; i = (i + 1) & masque_) {
+            Case &c = cases_[i];
+            if (c.etiquette == 0)
+                break;
+            if (c.etiquette != etiquette)
+                continue;
+            Groupe &g = groupes[c.groupe];
+            if (!MemeCle(CleDe(fiches.at(g.premier), avecDate), cle))
+                continue;
+            suivant[g.dernier] = position;
+            g.dernier = position;
+            ++g.nombre;
+            return;
+        }
+        cases_[i] = Case{etiquette, quint32(groupes.size())};
+        groupes.push_back(Groupe{position, position, 1});
+        if (qsizetype(groupes.size()) * 10 > qsizetype(cases_.size()) * 7)
+            redimensionner(cases_.size() * 2);
+    }
+
+    std::vector<Groupe> groupes;
+    std::vector<qsizetype> suivant; // next record of the same group, -1 at its end
+
+private:
+    struct Case {
+        quint32 etiquette = 0;
+        quint32 groupe = 0;
+    };
+
+    void redimensionner(std::size_t capacite) {
+        std::vector<Case> anciennes(capacite);
+        anciennes.swap(cases_);
+        masque_ = quint32(capacite - 1);
+        for (const Case &c : anciennes) {
+            if (c.etiquette == 0)
+                continue;
+            quint32 i = c.etiquette & masque_;
+            while (cases_[i].etiquette != 0)
+                i = (i + 1) & masque_;
+            cases_[i] = c;
+        }
+    }
+
+    std::vector<Case> cases_;
+    quint32 masque_ = 0;
+};
+
+} // namespace
+
+qint64 CentiemesDeTaille(QStringView taille) {
+    qint64 centiemes = 0;
+    for (const QChar c : taille) {
+        if (!c.isDigit() || c.unicode() > u'9')
+            continue;
+        // A text this long is no size the walker writes: it counts as nothing.
+        if (centiemes > (std::numeric_limits<qint64>::max() - 9) / 10)
+            return 0;
+        centiemes = centiemes * 10 + (c.unicode() - u'0');
+    }
+    return centiemes;
+}
+
+QString TexteCentiemes(qint64 centiemes, const QLocale &locale) {
+    QString entier = QString::number(centiemes / 100);
+    for (qsizetype p = entier.size() - 3; p > 0; p -= 3)
+        entier.insert(p, QLatin1Char(' '));
+    return entier + locale.decimalPoint() +
+           QStringLiteral("%1").arg(centiemes % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString StatutFinTousDoubles(const BilanTousDoubles &bilan, const QLocale &locale) {
+    return QStringLiteral("Recherche terminée, ") + QString::number(bilan.groupes) +
+           QStringLiteral(" groupes de doubles trouvés, ") +
+           TexteCentiemes(bilan.centiemesEnTrop, locale) + QStringLiteral(" Ko en trop");
+}
+
+BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &contexte,
+                                       const CriteresTousDoubles &criteres,
+                                       SortieRecherche &sortie) {
+    const TestPortee portee(criteres.portee);
+    BilanTousDoubles bilan;
+    Cadence cadence(contexte);
+    contexte.TraitementActif = true;
+
+    // A shared copy: the records stay as they were even if the list changes meanwhile.
+    const QStringList fiches = catalogue.List2();
+    contexte.statut(QStringLiteral("Recherche de tous les doubles en cours..."));
+    contexte.progressionPlage(0, fiches.size() - 1);
+    Table table(fiches.size());
+    for (qsizetype i = 0; i < fiches.size(); ++i) {
+        if (portee.contient(fiches.at(i)))
+            table.ajouter(fiches, i, criteres.memeDate);
+        if (!cadence.continuer(i))
+            return bilan;
+    }
+
+    struct Rang {
+        qsizetype groupe;
+        qint64 enTrop;
+        QString nom;
+    };
+    std::vector<Rang> rangs;
+    for (std::size_t g = 0; g < table.groupes.size(); ++g) {
+        const Groupe &groupe = table.groupes[g];
+        if (groupe.nombre < 2)
+            continue;
+        const VuesFiche v = DecouperVues(fiches.at(groupe.premier));
+        rangs.push_back(
+            Rang{qsizetype(g), CentiemesDeTaille(v.taille) * (groupe.nombre - 1), Replier(v.nom)});
+    }
+    std::sort(rangs.begin(), rangs.end(), [&table](const Rang &a, const Rang &b) {
+        if (a.enTrop != b.enTrop)
+            return a.enTrop > b.enTrop;
+        if (a.nom != b.nom)
+            return a.nom < b.nom;
+        return table.groupes[a.groupe].premier < table.groupes[b.groupe].premier;
+    });
+
+    for (const Rang &r : rangs) {
+        ++bilan.groupes;
+        bilan.centiemesEnTrop += r.enTrop;
+        sortie.groupe(bilan.groupes);
+        for (qsizetype p = table.groupes[r.groupe].premier; p >= 0; p = table.suivant[p]) {
+            sortie.fichier(fiches.at(p));
+            ++bilan.fichiers;
+        }
+        if (!cadence.continuer(fiches.size() - 1))
+            return bilan;
+    }
+
+    TerminerRecherche(contexte, StatutFinTousDoubles(bilan));
+    bilan.termine = true;
+    return bilan;
+}
