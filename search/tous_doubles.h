@@ -40,5 +40,4 @@ qint64 CentiemesDeTaille(QStringView taille);
 QString TexteCentiemes(qint64 centiemes, const QLocale &locale = QLocale());
 
 // "Recherche terminée, N groupes de doubles trouvés, T Ko en trop".
-QString StatutFinTousDoubles(const BilanTousDoubles &bilan,
-                             const QLocale &locale = QLocale());
+QString StatutFinTousDoubles(const BilanTousDoubles &bilan, const QLocale &locale = QLocale());
