@@ -5,6 +5,8 @@
 #include "cli/console.h"
 #include "scan/actualisation.h"
 
+#include <QCommandLineParser>
+
 namespace {
 
 QString Signe(Changement::Genre genre) {
@@ -31,14 +33,9 @@ QStringList Ligne(const Changement &c) {
 
 } // namespace
 
-int CommandeActualiser(const QStringList &arguments, Console &console) {
-    QStringList args = arguments;
-    const bool sansSousDossiers = ExtraireOption(args, QStringLiteral("--sans-sous-dossiers"));
-    if (!OptionInconnue(args).isEmpty())
-        return console.mauvaisUsage(QStringLiteral("Option inconnue : ") + OptionInconnue(args));
-    if (args.size() != 2)
-        return console.mauvaisUsage(
-            QStringLiteral("actualiser attend un catalogue et un nom de source."));
+int CommandeActualiser(const QCommandLineParser &ligne, Console &console) {
+    const QStringList args = ligne.positionalArguments();
+    const bool sansSousDossiers = ligne.isSet(QStringLiteral("sans-sous-dossiers"));
     const QString fichier = args.at(0);
     const QString nom = SansEspaces(args.at(1)).toString();
 

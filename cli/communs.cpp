@@ -26,7 +26,11 @@ bool EnregistrerCatalogue(const Catalogue &catalogue, const QString &chemin, Con
     console.contexte().TraitementActif = true;
     if (EcrireCatalogue(catalogue, chemin, console.contexte()))
         return true;
-    EchecEnregistrement(chemin, console);
+    if (TexteTropLong(catalogue))
+        console.echec(QStringLiteral("Cartulane - Erreur Enregistrement"),
+                      TexteCatalogueTropLong(chemin));
+    else
+        EchecEnregistrement(chemin, console);
     return false;
 }
 
@@ -34,15 +38,4 @@ int EchecEnregistrement(const QString &chemin, Console &console) {
     return console.echec(QStringLiteral("Cartulane - Erreur Enregistrement"),
                          QStringLiteral("Impossible d'enregistrer ") + chemin +
                              QStringLiteral("\nFichier en lecture seule ou absent."));
-}
-
-bool ExtraireOption(QStringList &args, const QString &option) {
-    return args.removeAll(option) > 0;
-}
-
-QString OptionInconnue(const QStringList &args) {
-    for (const QString &arg : args)
-        if (arg.startsWith(QLatin1String("--")))
-            return arg;
-    return QString();
 }

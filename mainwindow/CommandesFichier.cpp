@@ -191,7 +191,12 @@ CommandesFichier::Sauvegarde CommandesFichier::ecrire() {
     general_.FichierTemp = FichierTempDe(chemin);
     if (!EcrireCatalogue(general_.catalogue, chemin, general_.contexte())) {
         general_.FinTraitement();
-        signalerEchecEnregistrement();
+        if (TexteTropLong(general_.catalogue))
+            general_.dialogues.message(fenetre_,
+                                       QStringLiteral("Cartulane - Erreur Enregistrement"),
+                                       TexteCatalogueTropLong(chemin), Dialogues::Erreur);
+        else
+            signalerEchecEnregistrement();
         return Sauvegarde::Echec;
     }
     emit titreChange(TitreFenetre(chemin));

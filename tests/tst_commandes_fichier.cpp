@@ -1,6 +1,7 @@
 #include "application/General.h"
 #include "application/Parametres.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/deflateur.h"
 #include "mainwindow/CommandesFichier.h"
 #include "support/DialoguesTest.h"
 #include "support/Fichiers.h"
@@ -439,6 +440,35 @@ private slots:
         QVERIFY(!QFileInfo::exists(FichierTempDe(chemin)));
         // Save does not touch the recent files; Save As does.
         QVERIFY(!QFileInfo::exists(CheminRecPathOpt(dossier.path())));
+    }
+
+    // A catalogue whose text the file format cannot carry: refused with its own message
+    // before the file is touched (the limit lowered to a few bytes here).
+    void enregistrerTexteTropLong() {
+        QTemporaryDir dossier;
+        Programme p(dossier.path());
+        p.remplir();
+        const QString chemin = dossier.filePath("cd.ctn");
+        EcrireFichier(chemin, "ancien");
+        p.general.FichierCourant = chemin;
+        p.general.ListeEnregistree = false;
+        QSignalSpy occupe(&p.general, &General::etatOccupeChange);
+        DefinirLongueurTexteMax(100);
+        p.commandes.Enregistrer();
+        DefinirLongueurTexteMax(kLongueurConteneurMax);
+
+        QCOMPARE(p.dialogues.messages.size(), 1);
+        const DialoguesTest::Message &m = p.dialogues.messages[0];
+        QCOMPARE(m.titre, QStringLiteral("Cartulane - Erreur Enregistrement"));
+        QCOMPARE(m.texte, "Impossible d'enregistrer " + chemin +
+                              "\nLe catalogue est trop volumineux pour un fichier Cartulane (2 Go "
+                              "de texte au plus).");
+        QCOMPARE(m.icone, Dialogues::Erreur);
+        QVERIFY(!p.general.ListeEnregistree);
+        QCOMPARE(occupe.last()[0].toBool(), false);
+        QCOMPARE(LireFichier(chemin), QByteArray("ancien"));
+        QVERIFY(!QFileInfo::exists(FichierTempDe(chemin)));
+        QCOMPARE(p.general.catalogue.nombreFiches(), 2);
     }
 
     // The folder and the old file are read-only: the message, and the old file whole.

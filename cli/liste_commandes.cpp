@@ -1,0 +1,98 @@
+// The commands of cartulane-cli with their arguments, options and help texts.
+#include "cli/commandes.h"
+
+const QList<Commande> &Commandes() {
+    static const QList<Commande> commandes = {
+        {QStringLiteral("ajouter"),
+         QStringLiteral("CATALOGUE NOM CHEMIN"),
+         3,
+         QStringLiteral("ajouter attend un catalogue, un nom de source et un dossier."),
+         QStringLiteral("Ajoute le dossier CHEMIN au catalogue sous le nom de source NOM (le "
+                        "catalogue est créé s'il n'existe pas)."),
+         {{QStringLiteral("sans-sous-dossiers"), QString(),
+           QStringLiteral("N'ajoute que les fichiers de CHEMIN, sans ses sous-dossiers.")}},
+         CommandeAjouter},
+        {QStringLiteral("supprimer"),
+         QStringLiteral("CATALOGUE NOM"),
+         2,
+         QStringLiteral("supprimer attend un catalogue et un nom de source."),
+         QStringLiteral("Retire du catalogue la source NOM, ses dossiers et ses fichiers."),
+         {},
+         CommandeSupprimer},
+        {QStringLiteral("dossiers"),
+         QStringLiteral("CATALOGUE"),
+         1,
+         QStringLiteral("dossiers attend un catalogue."),
+         QStringLiteral("Affiche la clé de chaque dossier, dans l'ordre du catalogue."),
+         {},
+         CommandeDossiers},
+        {QStringLiteral("lister"),
+         QStringLiteral("CATALOGUE CLE"),
+         2,
+         QStringLiteral("lister attend un catalogue et une clé de dossier."),
+         QStringLiteral("Affiche les fichiers du dossier de clé CLE : nom, taille (Ko) et date."),
+         {},
+         CommandeLister},
+        {QStringLiteral("texte"),
+         QStringLiteral("CATALOGUE"),
+         1,
+         QStringLiteral("texte attend un catalogue."),
+         QStringLiteral("Affiche le texte du catalogue tel qu'il est enregistré."),
+         {},
+         CommandeTexte},
+        {QStringLiteral("convertir"),
+         QStringLiteral("FICHIER"),
+         1,
+         QStringLiteral("convertir attend un fichier."),
+         QStringLiteral("Convertit un catalogue de la version 1.0 au format 1.1 (FICHIER 1.ctn)."),
+         {},
+         CommandeConvertir},
+        {QStringLiteral("rechercher"),
+         QStringLiteral("CATALOGUE TEXTE"),
+         2,
+         QStringLiteral("rechercher attend un catalogue et un texte."),
+         QStringLiteral("Affiche les fichiers (ou les dossiers) dont le nom contient TEXTE, "
+                        "majuscules et minuscules confondues, dans toutes les sources ou dans "
+                        "celles dont le nom commence par NOM."),
+         {{QStringLiteral("dossiers"), QString(),
+           QStringLiteral("Cherche les dossiers au lieu des fichiers.")},
+          {QStringLiteral("les-deux"), QString(),
+           QStringLiteral("Cherche les fichiers et les dossiers.")},
+          {QStringLiteral("lecteur"), QStringLiteral("NOM"),
+           QStringLiteral("Cherche seulement dans les sources dont le nom commence par NOM.")}},
+         CommandeRechercher},
+        {QStringLiteral("doubles"),
+         QStringLiteral("CATALOGUE"),
+         1,
+         QStringLiteral("doubles attend un catalogue."),
+         QStringLiteral("Affiche les fichiers qui ont le nom N, la taille T et/ou la date D "
+                        "(textes du catalogue) ; avec --tous, chaque groupe de fichiers en "
+                        "double."),
+         {{QStringLiteral("nom"), QStringLiteral("N"),
+           QStringLiteral("Retient les fichiers nommés N.")},
+          {QStringLiteral("taille"), QStringLiteral("T"),
+           QStringLiteral("Retient les fichiers de taille T, en Ko comme le catalogue l'écrit.")},
+          {QStringLiteral("date"), QStringLiteral("D"),
+           QStringLiteral("Retient les fichiers de date D, comme le catalogue l'écrit ; avec "
+                          "--tous, sans valeur : regroupe aussi par date."),
+           QStringLiteral("tous")},
+          {QStringLiteral("lecteur"), QStringLiteral("NOM"),
+           QStringLiteral("Cherche seulement dans les sources dont le nom commence par NOM.")},
+          {QStringLiteral("tous"), QString(),
+           QStringLiteral("Affiche tous les groupes de fichiers de même nom et de même taille, "
+                          "chaque fichier précédé du numéro de son groupe, le plus de place "
+                          "perdue d'abord.")}},
+         CommandeDoubles},
+        {QStringLiteral("actualiser"),
+         QStringLiteral("CATALOGUE NOM"),
+         2,
+         QStringLiteral("actualiser attend un catalogue et un nom de source."),
+         QStringLiteral("Parcourt à nouveau le dossier de la source NOM, la remplace dans le "
+                        "catalogue et affiche les changements : + ajouté, - supprimé, ~ taille "
+                        "ou date changée."),
+         {{QStringLiteral("sans-sous-dossiers"), QString(),
+           QStringLiteral("Ne relève que les fichiers du dossier, sans ses sous-dossiers.")}},
+         CommandeActualiser},
+    };
+    return commandes;
+}
