@@ -3,6 +3,7 @@
 #include "catalogue/textes.h"
 #include "cli/commandes.h"
 #include "cli/console.h"
+#include "cli/verrou.h"
 #include "scan/actualisation.h"
 
 #include <QCommandLineParser>
@@ -39,6 +40,10 @@ int CommandeActualiser(const QCommandLineParser &ligne, Console &console) {
     const QString fichier = args.at(0);
     const QString nom = SansEspaces(args.at(1)).toString();
 
+    // The catalogue stays locked from its read to the end of its save.
+    VerrouCatalogue verrou(fichier);
+    if (!verrou.prendre(console))
+        return 1;
     Catalogue catalogue;
     if (!OuvrirCatalogue(catalogue, fichier, console))
         return 1;
