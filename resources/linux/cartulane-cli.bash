@@ -4,7 +4,7 @@ _cartulane_cli() {
     local cur prev words cword
     _init_completion || return
 
-    local commandes="ajouter supprimer dossiers lister texte convertir rechercher doubles"
+    local commandes="ajouter supprimer dossiers lister texte convertir rechercher doubles actualiser"
     local avecValeur="--lecteur --nom --taille --date"
 
     # The command is the first word that is not an option.
@@ -24,7 +24,8 @@ _cartulane_cli() {
     case $commande in
         ajouter) options+=" --sans-sous-dossiers" ;;
         rechercher) options+=" --dossiers --les-deux --lecteur" ;;
-        doubles) options+=" --nom --taille --date --lecteur" ;;
+        doubles) options+=" --nom --taille --date --lecteur --tous" ;;
+        actualiser) options+=" --sans-sous-dossiers" ;;
         aide)
             COMPREPLY=($(compgen -W "$commandes" -- "$cur"))
             return
@@ -38,7 +39,7 @@ _cartulane_cli() {
             ((n++))
         elif [[ ${words[j]} == -- ]]; then
             fin=1
-        elif [[ " $avecValeur " == *" ${words[j]} "* ]]; then
+        elif [[ " $avecValeur " == *" ${words[j]} "* && ! ( ${words[j]} == --date && " ${words[*]} " == *" --tous "* ) ]]; then
             ((j++))
         elif [[ ${words[j]} != -* ]]; then
             ((n++))
@@ -46,7 +47,7 @@ _cartulane_cli() {
     done
     if ((!fin)); then
         # The value of an option is free text.
-        [[ " $avecValeur " == *" $prev "* ]] && return
+        [[ " $avecValeur " == *" $prev "* && ! ( $prev == --date && " ${words[*]} " == *" --tous "* ) ]] && return
         if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W "$options" -- "$cur"))
             return
