@@ -324,6 +324,12 @@ void frmRecherche::construireResultats() {
     });
     connect(ListFichier, &QTableView::clicked, this, &frmRecherche::ListFichier_Click);
     connect(ListFichier, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        // The row under the pointer is the one the menu uses, as it is highlighted.
+        const QModelIndex index = ListFichier->indexAt(point);
+        if (index.isValid()) {
+            ListFichier->setCurrentIndex(index);
+            ListFichier_Click(index);
+        }
         mnuDroit->popup(ListFichier->viewport()->mapToGlobal(point));
     });
     connect(mnuCherDoub, &QAction::triggered, this, &frmRecherche::mnuCherDoub_Click);

@@ -8,6 +8,7 @@
 #include <QVector>
 #include <functional>
 
+class ArbreDossiers;
 class ArbreModele;
 class CommandesFichier;
 class General;
@@ -16,6 +17,7 @@ class QAction;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QListView;
 class QMenu;
@@ -136,6 +138,8 @@ private:
     void relancerListage();
     void definirChemin(const QString &texte);
     void cheminChange(const QString &texte);
+    // A key of the path box that belongs to a menu item rather than to the box.
+    bool raccourciDuMenu(const QKeyEvent &touche) const;
     void selectionner(qsizetype noeud);
     qsizetype noeudSelectionne() const;
     void retirerSource(const QString &cle);
@@ -161,7 +165,7 @@ private:
     QComboBox *lblChemin = nullptr;
     QPushButton *btnOK = nullptr;
     QGroupBox *Frame1 = nullptr;
-    QTreeView *TreeView1 = nullptr;
+    ArbreDossiers *TreeView1 = nullptr;
     QFrame *Frame2 = nullptr;
     QStackedWidget *ListFichier = nullptr;
     QTreeView *vueDetails_ = nullptr;

@@ -1,5 +1,6 @@
 // Controls of the main window and the signals that drive them.
 #include "application/General.h"
+#include "mainwindow/ArbreDossiers.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/CommandesFichier.h"
 #include "mainwindow/ListeFichiersModele.h"
@@ -95,7 +96,7 @@ void frmMain::creerControles() {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     suivreSurvol(Frame1);
 
-    TreeView1 = new QTreeView(Frame1);
+    TreeView1 = new ArbreDossiers(Frame1);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setUniformRowHeights(true);
@@ -219,6 +220,9 @@ void frmMain::connecterSignaux() {
     connect(btnAnnuler, &QPushButton::clicked, &general_, &General::Annuler);
 
     connect(lblChemin->lineEdit(), &QLineEdit::textEdited, this, &frmMain::cheminChange);
+    // The box hands its keys to its line edit: both are watched for Ctrl+A.
+    lblChemin->installEventFilter(this);
+    lblChemin->lineEdit()->installEventFilter(this);
     connect(btnOK, &QPushButton::clicked, this, &frmMain::AtteindreDossier);
     // btnOK is the window's default button: Enter presses it.
     for (const int touche : {Qt::Key_Return, Qt::Key_Enter})
@@ -226,6 +230,8 @@ void frmMain::connecterSignaux() {
                 &QPushButton::click);
 
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::noeudClique);
+    // A folder chosen with the keyboard is listed as a clicked one.
+    connect(TreeView1, &ArbreDossiers::choisiAuClavier, this, &frmMain::noeudClique);
     // A right click selects the node under the pointer, then offers the tree's commands.
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {

@@ -303,6 +303,40 @@ private slots:
         QCOMPARE(liste(f)->model()->rowCount(), 2);
     }
 
+    // The row under a right click is the one the menu uses, as it is highlighted; beside
+    // the rows, the row clicked last stays.
+    void clicDroit() {
+        Remplir(general_->catalogue);
+        frmRecherche f(*general_);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        enfant<QLineEdit>(f, "txtRecherche")->setText(QStringLiteral("photo"));
+        enfant<QPushButton>(f, "btnRecherche")->click();
+        cliquerLigne(f, 0);
+        QTableView *l = liste(f);
+        auto *menu = enfant<QMenu>(f, "mnuDroit");
+        // The window system follows the right click with a context-menu event.
+        const auto cliquerDroit = [l](const QPoint &point) {
+            QTest::mouseClick(l->viewport(), Qt::RightButton, {}, point);
+            QContextMenuEvent demande(QContextMenuEvent::Mouse, point,
+                                      l->viewport()->mapToGlobal(point));
+            QApplication::sendEvent(l->viewport(), &demande);
+        };
+        const QRect ligne = l->visualRect(l->model()->index(2, 0));
+        cliquerDroit(ligne.center());
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        QCOMPARE(general_->FichierSelectionne.nom, colonne(f, 0).at(2));
+        QCOMPARE(general_->FichierSelectionne.chemin, colonne(f, 3).at(2));
+        QVERIFY(l->selectionModel()->isRowSelected(2, {}));
+        cliquerDroit(QPoint(5, ligne.bottom() + 5 * ligne.height()));
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        QCOMPARE(general_->FichierSelectionne.nom, colonne(f, 0).at(2));
+        f.findChild<QAction *>(QStringLiteral("mnuCherDoub"))->trigger();
+        QCOMPARE(enfant<QLineEdit>(f, "txtMmNom")->text(), colonne(f, 0).at(2));
+    }
+
     void menuSansSelection() {
         Remplir(general_->catalogue);
         frmRecherche f(*general_);
