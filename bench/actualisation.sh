@@ -2,19 +2,16 @@
 # Refreshing a source of 150,000 files against adding it, in the same run: the refresh walks
 # the folder again, compares and swaps the source in, so it may cost at most 1.2x the add.
 # CPU seconds, best of three runs of each side, the catalogue in memory (bench_actualisation).
-# Prints "actualisation: X s / Y s = R (max 1.2)"; exits 1 above the max or on a failure.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-BUILD=${BUILD:-$PWD/build-bench}
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" -j2 --target bench_actualisation >/dev/null
+# Both sides must catalogue every file of the tree, and the refresh of an unchanged tree must
+# find no change.
+source "$(dirname "$0")/commun.sh"
+construire bench_actualisation
 ARBRE=/tmp/cartulane-bench-arbre-150000
-MAX=1.2
 
 if [ ! -d "$ARBRE" ]; then
     # 1,500 folders of 100 files in three levels, sizes and dates spread out.
-    rm -rf "$ARBRE.partiel"
-    python3 - "$ARBRE.partiel" <<'PY'
+    rm -rf "$ARBRE.$$"
+    python3 - "$ARBRE.$$" <<'PY' || echec "creation de $ARBRE"
 import os, sys
 racine = sys.argv[1]
 for d in range(1500):
@@ -26,19 +23,14 @@ for d in range(1500):
             sortie.truncate((d * 100 + f) % 70000)
         os.utime(chemin, (1_000_000_000 + d * 3600 + f, 1_000_000_000 + d * 3600 + f))
 PY
-    mv "$ARBRE.partiel" "$ARBRE"
+    mv "$ARBRE.$$" "$ARBRE"
 fi
 
-find "$ARBRE" >/dev/null
 fichiers=$(find "$ARBRE" -type f | wc -l)
-mesures=$("$BUILD/bench/bench_actualisation" "$ARBRE")
+mesures=$("$BUILD/bench/bench_actualisation" "$ARBRE") || echec "bench_actualisation a echoue"
 read -r _ ajout n < <(echo "$mesures" | grep '^ajout ')
 read -r _ actualisation n2 < <(echo "$mesures" | grep '^actualisation ')
-if [ "$n" != "$fichiers" ] || [ "$n2" != "$fichiers" ]; then
-    echo "actualisation: $n / $n2 fichiers catalogues, $fichiers dans l'arbre" >&2
-    exit 1
-fi
-R=$(echo "$actualisation / $ajout" | bc -l)
-printf 'actualisation de %s fichiers: %.3f s / ajout %.3f s = %.2f (max %s)\n' \
-    "$fichiers" "$actualisation" "$ajout" "$R" "$MAX"
-awk -v r="$R" -v m="$MAX" 'BEGIN { exit !(r <= m) }'
+meme_compte "fichiers ajoutes" "$n" "$fichiers"
+meme_compte "fichiers actualises" "$n2" "$fichiers"
+ratio "actualisation de $fichiers fichiers" "$actualisation" "$ajout" 1.2 s
+terminer
