@@ -51,7 +51,8 @@ int main(int argc, char **argv) {
         debut = SecondesProcesseur();
         const BilanActualisation bilan = ActualiserSource(catalogue, contexte, actualisation);
         meilleureActualisation = std::min(meilleureActualisation, SecondesProcesseur() - debut);
-        if (bilan.resultat != ResultatAjout::Termine || !bilan.rapport.changements.isEmpty()) {
+        if (bilan.parcours.resultat != ResultatAjout::Termine ||
+            !bilan.rapport.changements.isEmpty()) {
             std::fprintf(stderr, "bench_actualisation: the refresh failed or found changes\n");
             return 1;
         }

@@ -56,13 +56,13 @@ int CommandeActualiser(const QCommandLineParser &ligne, Console &console) {
     options.locale = console.locale();
     const BilanActualisation bilan = ActualiserSource(catalogue, console.contexte(), options);
     // The console never cancels: only a failure stops the walk, and the file stays as it was.
-    if (bilan.resultat != ResultatAjout::Termine)
+    if (bilan.parcours.resultat != ResultatAjout::Termine)
         return console.echec(QStringLiteral("Cartulane - Erreur de lecture"),
-                             QStringLiteral("Impossible d'actualiser ") + bilan.CheminSource +
+                             QStringLiteral("Impossible d'actualiser ") +
+                                 bilan.parcours.CheminSource +
                                  QStringLiteral("\nLe catalogue n'a pas été modifié."));
-    if (bilan.entreesOmises > 0)
-        console.avertissement(QStringLiteral("Cartulane - Entrées omises"),
-                              TexteEntreesOmises(bilan.entreesOmises));
+    if (const QString omissions = TexteOmissions(bilan.parcours); !omissions.isEmpty())
+        console.avertissement(QStringLiteral("Cartulane - Entrées omises"), omissions);
     if (!EnregistrerCatalogue(catalogue, fichier, console))
         return 1;
     for (const Changement &c : bilan.rapport.changements)

@@ -312,11 +312,12 @@ void frmMain::ActualiserSource() {
     options.sousDossiers = SourceAvecSousDossiers(catalogue, RacineDeSource(catalogue, nom));
     BilanActualisation bilan;
     executer([&] { bilan = ::ActualiserSource(catalogue, general_.contexte(), options); });
-    if (bilan.resultat == ResultatAjout::Annule)
+    if (bilan.parcours.resultat == ResultatAjout::Annule)
         return;
-    if (bilan.resultat == ResultatAjout::Erreur) {
+    if (bilan.parcours.resultat == ResultatAjout::Erreur) {
         general_.dialogues.message(this, QStringLiteral("Cartulane - Erreur de lecture"),
-                                   QStringLiteral("Impossible d'actualiser ") + bilan.CheminSource +
+                                   QStringLiteral("Impossible d'actualiser ") +
+                                       bilan.parcours.CheminSource +
                                        QStringLiteral("\nLe catalogue n'a pas été modifié."),
                                    Dialogues::Erreur);
         return;
@@ -325,11 +326,8 @@ void frmMain::ActualiserSource() {
         general_.ListeEnregistree = false;
     emit general_.noeudsChanges();
     emit general_.fichesChangees();
-    if (bilan.entreesOmises > 0) {
-        BilanAjout omises;
-        omises.entreesOmises = bilan.entreesOmises;
-        frmAjoutCD::SignalerBilan(general_.dialogues, this, omises);
-    }
+    // What the walk left out, as after an add.
+    frmAjoutCD::SignalerBilan(general_.dialogues, this, bilan.parcours);
     frmActualisation rapport(nom, bilan.rapport, this);
     rapport.exec();
 }

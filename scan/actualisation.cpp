@@ -178,7 +178,7 @@ BilanActualisation ActualiserSource(Catalogue &catalogue, Contexte &contexte,
     BilanActualisation bilan;
     const qsizetype racine = RacineDeSource(catalogue, options.NomSource);
     if (racine < 0) {
-        bilan.resultat = ResultatAjout::Erreur;
+        bilan.parcours.resultat = ResultatAjout::Erreur;
         return bilan;
     }
     OptionsAjout ajout;
@@ -189,13 +189,10 @@ BilanActualisation ActualiserSource(Catalogue &catalogue, Contexte &contexte,
 
     // The walk fills a catalogue of its own: a cancel or a failure leaves this one whole.
     Catalogue neuf;
-    const BilanAjout walk = AjoutSource(neuf, contexte, ajout);
-    bilan.resultat = walk.resultat;
-    bilan.CheminSource = walk.CheminSource;
-    bilan.entreesOmises = walk.entreesOmises;
-    if (bilan.resultat != ResultatAjout::Termine) {
+    bilan.parcours = AjoutSource(neuf, contexte, ajout);
+    if (bilan.parcours.resultat != ResultatAjout::Termine) {
         // The walk reported the counts of its own catalogue.
-        if (bilan.resultat == ResultatAjout::Erreur) {
+        if (bilan.parcours.resultat == ResultatAjout::Erreur) {
             const QString titre = QStringLiteral("Erreur, ") + ResumeCatalogue(catalogue);
             contexte.resume(titre);
             contexte.statut(QStringLiteral("Non terminé ") + titre);

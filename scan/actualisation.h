@@ -35,9 +35,9 @@ struct RapportActualisation {
 };
 
 struct BilanActualisation {
-    ResultatAjout resultat = ResultatAjout::Termine;
-    QString CheminSource;
-    qsizetype entreesOmises = 0;
+    // The walk's outcome, path and entries left out; Erreur without a walk for an unknown
+    // source.
+    BilanAjout parcours;
     RapportActualisation rapport;
 };
 

@@ -141,7 +141,7 @@ private slots:
         options.NomSource = QStringLiteral("Src");
         options.locale = kFrancais;
         const BilanActualisation bilan = ActualiserSource(c, contexte, options);
-        QCOMPARE(bilan.resultat, ResultatAjout::Termine);
+        QCOMPARE(bilan.parcours.resultat, ResultatAjout::Termine);
 
         const QString p = QStringLiteral("Src : ") + racine_;
         QStringList attendu{
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(!options.sousDossiers);
         options.locale = kFrancais;
         const BilanActualisation bilan = ActualiserSource(c, contexte, options);
-        QCOMPARE(bilan.resultat, ResultatAjout::Termine);
+        QCOMPARE(bilan.parcours.resultat, ResultatAjout::Termine);
         // Without its subfolders: the four files of the top folder.
         QCOMPARE(bilan.rapport.nombre(Changement::Ajout, false), 4);
         QCOMPARE(bilan.rapport.nombre(Changement::Ajout, true), 0);
@@ -241,7 +241,7 @@ private slots:
         OptionsActualisation options;
         options.NomSource = QStringLiteral("Src");
         const BilanActualisation bilan = ActualiserSource(c, contexte, options);
-        QCOMPARE(bilan.resultat, ResultatAjout::Annule);
+        QCOMPARE(bilan.parcours.resultat, ResultatAjout::Annule);
         QVERIFY(bilan.rapport.changements.isEmpty());
         QVERIFY(EtatDe(c) == avant);
         QVERIFY(c.tableAJour());
@@ -277,7 +277,7 @@ private slots:
         ContexteTest contexte;
         OptionsActualisation options;
         options.NomSource = QStringLiteral("inconnue");
-        QCOMPARE(ActualiserSource(c, contexte, options).resultat, ResultatAjout::Erreur);
+        QCOMPARE(ActualiserSource(c, contexte, options).parcours.resultat, ResultatAjout::Erreur);
         QVERIFY(EtatDe(c) == avant);
     }
 };
