@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -28,10 +29,65 @@ QStringView Compose(QStringView nom, QString &tampon) {
     return tampon;
 }
 
-// FNV-1a over UTF-16 units.
-constexpr quint64 kBaseHachage = 14695981039346656037ULL;
-inline quint64 Melanger(quint64 h, char16_t c) {
-    return (h ^ c) * 1099511628211ULL;
+// The hash of a key: its units gathered four by four into 64-bit words, each word mixed in.
+class Hachage {
+public:
+    void mot(quint64 w) {
+        h_ ^= w;
+        h_ *= 0x9E3779B97F4A7C15ULL;
+        h_ ^= h_ >> 32;
+    }
+    void unite(char16_t c) {
+        mot_ |= quint64(c) << (16 * n_);
+        if (++n_ == 4)
+            vider();
+    }
+    // Ends a field: what is left of its last word, then its length, so that "ab"+"c"
+    // and "a"+"bc" differ.
+    void finChamp(qsizetype longueur) {
+        vider();
+        mot(quint64(longueur) | (quint64(1) << 63));
+    }
+    quint64 valeur() const { return h_; }
+
+private:
+    void vider() {
+        if (n_ > 0)
+            mot(mot_);
+        mot_ = 0;
+        n_ = 0;
+    }
+    quint64 h_ = 0x243F6A8885A308D3ULL;
+    quint64 mot_ = 0;
+    int n_ = 0;
+};
+
+// Folds a name into the hash. Four ASCII units at a time go through one word test and a
+// lowercase made by bit operations; any other unit, one by one, gives the same words.
+void HacherNom(QStringView nom, Hachage &h) {
+    const char16_t *s = nom.utf16();
+    const qsizetype n = nom.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, s + i, sizeof w);
+        if (w & 0xFF80FF80FF80FF80ULL)
+            break;
+        // Bit 7 of a lane is set by the first sum when the unit is 'A' or above, by the
+        // second when it is above 'Z'; the difference adds 0x20 to the capitals.
+        const quint64 auMoinsA = w + 0x003F003F003F003FULL;
+        const quint64 apresZ = w + 0x0025002500250025ULL;
+        h.mot(w | (((auMoinsA & ~apresZ) & 0x0080008000800080ULL) >> 2));
+    }
+    for (; i < n; ++i)
+        h.unite(Plier(nom, i));
+    h.finChamp(n);
+}
+
+void HacherBrut(QStringView texte, Hachage &h) {
+    for (const QChar c : texte)
+        h.unite(c.unicode());
+    h.finChamp(texte.size());
 }
 
 // What groups a record: its name, size and (when dates count) date.
@@ -48,18 +104,11 @@ Cle CleDe(QStringView fiche, bool avecDate) {
 
 quint64 Hacher(const Cle &cle) {
     QString tampon;
-    const QStringView nom = Compose(cle.nom, tampon);
-    quint64 h = kBaseHachage;
-    for (qsizetype i = 0; i < nom.size(); ++i)
-        h = Melanger(h, Plier(nom, i));
-    // The star cannot occur in a field: it keeps "ab"+"c" apart from "a"+"bc".
-    h = Melanger(h, u'*');
-    for (const QChar c : cle.taille)
-        h = Melanger(h, c.unicode());
-    h = Melanger(h, u'*');
-    for (const QChar c : cle.date)
-        h = Melanger(h, c.unicode());
-    return h;
+    Hachage h;
+    HacherNom(Compose(cle.nom, tampon), h);
+    HacherBrut(cle.taille, h);
+    HacherBrut(cle.date, h);
+    return h.valeur();
 }
 
 bool MemeNom(QStringView a, QStringView b) {
@@ -99,29 +148,40 @@ public:
         groupes.reserve(std::size_t(fiches));
     }
 
-    // The group of the record's key, made when the key is new; the record joins it.
-    void ajouter(const QStringList &fiches, qsizetype position, bool avecDate) {
-        const QString &fiche = fiches.at(position);
-        const Cle cle = CleDe(fiche, avecDate);
+    // A record about to join the table: its key and the tag of its hash, whose slot is
+    // already being fetched from memory.
+    struct Entree {
+        qsizetype position;
+        Cle cle;
+        quint32 etiquette;
+    };
+    Entree preparer(const QStringList &fiches, qsizetype position, bool avecDate) const {
+        const Cle cle = CleDe(fiches.at(position), avecDate);
         const quint64 h = Hacher(cle);
         const quint32 etiquette = quint32(h ^ (h >> 32)) | 1u; // never 0: 0 marks a free slot
-        quint32 i = etiquette & masque_;
+        __builtin_prefetch(&cases_[etiquette & masque_]);
+        return Entree{position, cle, etiquette};
+    }
+
+    // The record joins the group of its key, made when the key is new.
+    void ajouter(const QStringList &fiches, const Entree &e, bool avecDate) {
+        quint32 i = e.etiquette & masque_;
         for (;; i = (i + 1) & masque_) {
             Case &c = cases_[i];
             if (c.etiquette == 0)
                 break;
-            if (c.etiquette != etiquette)
+            if (c.etiquette != e.etiquette)
                 continue;
             Groupe &g = groupes[c.groupe];
-            if (!MemeCle(CleDe(fiches.at(g.premier), avecDate), cle))
+            if (!MemeCle(CleDe(fiches.at(g.premier), avecDate), e.cle))
                 continue;
-            suivant[g.dernier] = position;
-            g.dernier = position;
+            suivant[g.dernier] = e.position;
+            g.dernier = e.position;
             ++g.nombre;
             return;
         }
-        cases_[i] = Case{etiquette, quint32(groupes.size())};
-        groupes.push_back(Groupe{position, position, 1});
+        cases_[i] = Case{e.etiquette, quint32(groupes.size())};
+        groupes.push_back(Groupe{e.position, e.position, 1});
         if (qsizetype(groupes.size()) * 10 > qsizetype(cases_.size()) * 7)
             redimensionner(cases_.size() * 2);
     }
@@ -195,11 +255,20 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
     contexte.statut(QStringLiteral("Recherche de tous les doubles en cours..."));
     contexte.progressionPlage(0, fiches.size() - 1);
     Table table(fiches.size());
-    for (qsizetype i = 0; i < fiches.size(); ++i) {
-        if (portee.contient(fiches.at(i)))
-            table.ajouter(fiches, i, criteres.memeDate);
-        if (!cadence.continuer(i))
-            return bilan;
+    // By small lots: the slots of a lot are fetched from memory together.
+    constexpr qsizetype kLot = 16;
+    Table::Entree lot[kLot];
+    for (qsizetype debut = 0; debut < fiches.size(); debut += kLot) {
+        const qsizetype fin = std::min(fiches.size(), debut + kLot);
+        qsizetype n = 0;
+        for (qsizetype i = debut; i < fin; ++i)
+            if (portee.contient(fiches.at(i)))
+                lot[n++] = table.preparer(fiches, i, criteres.memeDate);
+        for (qsizetype k = 0; k < n; ++k)
+            table.ajouter(fiches, lot[k], criteres.memeDate);
+        for (qsizetype i = debut; i < fin; ++i)
+            if (!cadence.continuer(i))
+                return bilan;
     }
 
     struct Rang {
