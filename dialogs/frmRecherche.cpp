@@ -2,6 +2,7 @@
 
 #include "application/Dialogues.h"
 #include "application/General.h"
+#include "application/Twips.h"
 #include "catalogue/contexte.h"
 #include "dialogs/frmInfosFichier.h"
 #include "dialogs/frmResultats.h"
@@ -39,14 +40,6 @@ const QString kTitreDoubles = QStringLiteral("Rechercher un fichier en double");
 int VersInt(qint64 valeur) {
     return int(std::clamp<qint64>(valeur, std::numeric_limits<int>::min(),
                                   std::numeric_limits<int>::max()));
-}
-
-// Places and sizes are designed in twips: 1440 per inch at the logical DPI.
-int EnPixels(int twips, int dpi) {
-    return qRound(twips * dpi / 1440.0);
-}
-int EnTwips(int pixels, int dpi) {
-    return qRound(pixels * 1440.0 / dpi);
 }
 
 template <typename T> T *Nomme(T *objet, const char *nom) {
@@ -257,11 +250,11 @@ void frmRecherche::construireResultats() {
     entete->setStretchLastSection(false);
     entete->setSectionsClickable(true);
     entete->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const auto pixels = [this](int twips) { return EnPixels(twips, logicalDpiX()); };
-    entete->resizeSection(ModeleResultats::ColNom, pixels(general_.LargeurColNom));
-    entete->resizeSection(ModeleResultats::ColTaille, pixels(general_.LargeurColTaille));
-    entete->resizeSection(ModeleResultats::ColDate, pixels(general_.LargeurColDate));
-    entete->resizeSection(ModeleResultats::ColChemin, pixels(general_.LargeurColChemin));
+    const EchelleTwips echelle = EchelleTwips::De(*this);
+    entete->resizeSection(ModeleResultats::ColNom, echelle.pixelsX(general_.LargeurColNom));
+    entete->resizeSection(ModeleResultats::ColTaille, echelle.pixelsX(general_.LargeurColTaille));
+    entete->resizeSection(ModeleResultats::ColDate, echelle.pixelsX(general_.LargeurColDate));
+    entete->resizeSection(ModeleResultats::ColChemin, echelle.pixelsX(general_.LargeurColChemin));
     largeurCheminPixels_ = entete->sectionSize(ModeleResultats::ColChemin);
     ListFichier->viewport()->installEventFilter(this);
 
@@ -289,8 +282,9 @@ void frmRecherche::construireResultats() {
 }
 
 void frmRecherche::disposer() {
-    const auto x = [this](int twips) { return EnPixels(twips, logicalDpiX()); };
-    const auto y = [this](int twips) { return EnPixels(twips, logicalDpiY()); };
+    const EchelleTwips echelle = EchelleTwips::De(*this);
+    const auto x = [&echelle](int twips) { return echelle.pixelsX(twips); };
+    const auto y = [&echelle](int twips) { return echelle.pixelsY(twips); };
 
     for (QPushButton *b : {btnRecherche, btnDoubles, btnFermer}) {
         b->setIconSize(QSize(32, 32));
@@ -485,7 +479,7 @@ void frmRecherche::done(int resultat) {
     }
     const int pixels = ListFichier->horizontalHeader()->sectionSize(ModeleResultats::ColChemin);
     if (pixels != largeurCheminPixels_)
-        general_.LargeurColChemin = EnTwips(pixels, logicalDpiX());
+        general_.LargeurColChemin = EchelleTwips::De(*this).twipsX(pixels);
     QDialog::done(resultat);
 }
 

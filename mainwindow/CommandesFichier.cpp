@@ -102,7 +102,6 @@ void CommandesFichier::ouvrir(const QString &chemin, bool signalerEchecs) {
 void CommandesFichier::lire(const QString &chemin, bool signalerEchecs) {
     General &g = general_;
     Contexte &contexte = g.contexte();
-    g.FichierTemp = FichierTempDe(chemin);
     g.catalogue.vider();
     // What follows comes from the file alone: no change of the user's is left to save,
     // and a question now could write a partly read catalogue over its own file.
@@ -176,7 +175,6 @@ CommandesFichier::Sauvegarde CommandesFichier::enregistrerSous() {
         return Sauvegarde::Annulee;
     }
     general_.FichierCourant = chemin;
-    general_.FichierTemp = FichierTempDe(chemin);
     if (!AjouterFichierRecent(chemin)) {
         general_.FinTraitement();
         signalerEchecEnregistrement();
@@ -188,7 +186,6 @@ CommandesFichier::Sauvegarde CommandesFichier::enregistrerSous() {
 
 CommandesFichier::Sauvegarde CommandesFichier::ecrire() {
     const QString chemin = general_.FichierCourant;
-    general_.FichierTemp = FichierTempDe(chemin);
     if (!EcrireCatalogue(general_.catalogue, chemin, general_.contexte())) {
         general_.FinTraitement();
         signalerEchecEnregistrement();

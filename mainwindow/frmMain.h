@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
 
 class ArbreModele;
 class CommandesFichier;
@@ -80,6 +81,16 @@ private:
     QAction *creerAction(QMenu *menu, const QString &nom, const QString &texte,
                          const QKeySequence &raccourci = {});
     QAction *creerSeparateur(QMenu *menu, const QString &nom);
+    // One item of a menu: a separator when it has no text.
+    struct EntreeMenu {
+        const char16_t *nom;
+        const char16_t *texte = nullptr;
+        QKeySequence raccourci;
+        std::function<void()> commande;
+        QAction *frmMain::*membre = nullptr; // where the item is kept, if anywhere
+        bool cache = false;
+    };
+    void remplirMenu(QMenu *menu, std::initializer_list<EntreeMenu> entrees);
     void connecterSignaux();
     void suivreSurvol(QWidget *w);
 

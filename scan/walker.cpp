@@ -391,9 +391,14 @@ BilanAjout AjoutSource(Catalogue &catalogue, Contexte &contexte, const OptionsAj
 }
 
 QString TexteEntreesOmises(qsizetype nombre) {
-    return QString::number(nombre) +
-           (nombre == 1 ? QStringLiteral(" entrée n'a pas été ajoutée")
-                        : QStringLiteral(" entrées n'ont pas été ajoutées")) +
-           QStringLiteral(" : nom contenant « * » ou un retour à la ligne, ou entrée disparue "
-                          "pendant la lecture.");
+    const QString texte =
+        nombre == 1
+            ? QStringLiteral("1 entrée n'a pas été cataloguée : son nom contient « * » ou un saut "
+                             "de ligne, que le catalogue ne peut pas enregistrer, ou elle a "
+                             "disparu pendant la lecture.")
+            : QStringLiteral("%1 entrées n'ont pas été cataloguées : leur nom contient « * » ou "
+                             "un saut de ligne, que le catalogue ne peut pas enregistrer, ou elles "
+                             "ont disparu pendant la lecture.")
+                  .arg(nombre);
+    return texte + QStringLiteral("\nUn dossier omis l'est avec tout son contenu.");
 }

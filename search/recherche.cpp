@@ -23,27 +23,15 @@ private:
     TexteReplie source_;
 };
 
-// Lets the events run once the time slice is used up, reading the clock every few items
-// only; continuer() is false when the search must stop.
-class Cadence {
-public:
-    explicit Cadence(Contexte &contexte) : contexte_(contexte) {}
-    bool continuer(qint64 position) {
-        if (--avantMesure_ > 0)
-            return true;
-        avantMesure_ = kPas;
-        if (contexte_.finTranche()) {
-            contexte_.progression(position);
-            contexte_.ceder();
-        }
-        return contexte_.TraitementActif;
+// After each item: reports the progress and lets the events run once the time slice is
+// used up; false when the search must stop.
+bool Continuer(Contexte &contexte, qint64 position) {
+    if (contexte.finTranche()) {
+        contexte.progression(position);
+        contexte.ceder();
     }
-
-private:
-    static constexpr int kPas = 16;
-    Contexte &contexte_;
-    int avantMesure_ = kPas;
-};
+    return contexte.TraitementActif;
+}
 
 void Terminer(Contexte &contexte, const QString &statut) {
     contexte.progression(0);
@@ -100,7 +88,6 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
     const TestPortee portee(criteres.portee);
     const TexteReplie texte(SansEspaces(criteres.texte));
     BilanRecherche bilan;
-    Cadence cadence(contexte);
     contexte.TraitementActif = true;
 
     if (criteres.cible != CibleRecherche::Dossiers) {
@@ -114,7 +101,7 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
                 sortie.fichier(fiche);
                 ++bilan.trouves;
             }
-            if (!cadence.continuer(i))
+            if (!Continuer(contexte, i))
                 return bilan;
         }
     }
@@ -129,7 +116,7 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
                 sortie.dossier(noeud);
                 ++bilan.trouves;
             }
-            if (!cadence.continuer(k + 1))
+            if (!Continuer(contexte, k + 1))
                 return bilan;
         }
     }
@@ -146,7 +133,6 @@ BilanRecherche RechercherDoubles(const Catalogue &catalogue, Contexte &contexte,
     const TexteReplie taille(SansEspaces(criteres.taille));
     const TexteReplie date(SansEspaces(criteres.date));
     BilanRecherche bilan;
-    Cadence cadence(contexte);
     contexte.TraitementActif = true;
 
     const QStringList fiches = catalogue.List2();
@@ -168,7 +154,7 @@ BilanRecherche RechercherDoubles(const Catalogue &catalogue, Contexte &contexte,
                 }
             }
         }
-        if (!cadence.continuer(i))
+        if (!Continuer(contexte, i))
             return bilan;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/refus.h"
+
 #include <QString>
 #include <optional>
 
@@ -62,12 +64,6 @@ public:
     virtual ~SortieRecherche() = default;
     virtual void fichier(const QString &fiche) = 0;
     virtual void dossier(const NoeudDossier &noeud) = 0;
-};
-
-// A message box that stops a search before it starts; lines separated by "\n".
-struct Refus {
-    QString titre;
-    QString texte;
 };
 
 // The empty-catalogue refusal, shared by both searches.

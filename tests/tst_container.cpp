@@ -1,11 +1,11 @@
 #include "catalogue/container.h"
 #include "support/Fichiers.h"
+#include "support/Privileges.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -208,8 +208,9 @@ private slots:
     }
 
     void destinationEnLectureSeule() {
-        if (geteuid() == 0)
-            QSKIP("root writes read-only files");
+        QTemporaryDir dossier;
+        const SansDroitsAdministrateur sansDroits(dossier.path());
+        const auto chemin = [&dossier](const char *nom) { return dossier.filePath(nom); };
         const QByteArray ancien = Longueur(3) + Compress2("abc");
         EcrireFichier(chemin("protege.ctn"), ancien);
         EcrireFichier(chemin("source.txt"), "nouveau");

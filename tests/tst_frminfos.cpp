@@ -3,6 +3,7 @@
 #include "dialogs/frmInfosFichier.h"
 #include "resources/Icones.h"
 #include "support/DialoguesTest.h"
+#include "support/Enfants.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,10 +46,10 @@ class TestFrmInfosFichier : public QObject {
                                         QStringLiteral("20/06/2002 10:00:00")};
         return std::make_unique<frmInfosFichier>(*general_);
     }
-    template <typename T> static T *controle(const QWidget *f, const char *nom) {
-        return f->findChild<T *>(QLatin1String(nom));
+    template <typename T> static T *controle(QWidget *f, const char *nom) {
+        return Enfant<T>(f, QLatin1String(nom));
     }
-    static QString texte(const QWidget *f, const char *nom) {
+    static QString texte(QWidget *f, const char *nom) {
         return controle<QLineEdit>(f, nom)->text();
     }
 

@@ -79,7 +79,6 @@ class TestFenetreRecherche : public QObject {
                        h->height() / 2);
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
     }
-    static int pixels(QWidget &f, int twips) { return qRound(twips * f.logicalDpiX() / 1440.0); }
 
 private slots:
     // The list sorts in the locale's order.
@@ -135,13 +134,15 @@ private slots:
         QCOMPARE(entetes, QStringList({"Nom", "Taille (Ko)", "Date", "Chemin"}));
         QCOMPARE(m->rowCount(), 0);
         QHeaderView *h = liste(f)->horizontalHeader();
-        QCOMPARE(h->sectionSize(0), pixels(f, general_->LargeurColNom));
-        QCOMPARE(h->sectionSize(3), pixels(f, general_->LargeurColChemin));
+        // At 96 DPI a pixel is 15 twips: 2880 and 4000 twips, 8000 x 6500 at least.
+        QCOMPARE(f.logicalDpiX(), 96);
+        QCOMPARE(h->sectionSize(0), 192);
+        QCOMPARE(h->sectionSize(3), 267);
 
         // Below its minimum the window snaps back.
         f.resize(50, 50);
-        QVERIFY(f.width() >= pixels(f, 8000));
-        QVERIFY(f.height() >= qRound(6500 * f.logicalDpiY() / 1440.0));
+        QVERIFY(f.width() >= 533);
+        QVERIFY(f.height() >= 433);
     }
 
     void ongletsEtOptions() {
@@ -378,7 +379,7 @@ private slots:
         liste(g)->horizontalHeader()->resizeSection(3, 300);
         enfant<QPushButton>(g, "btnFermer")->click();
         QVERIFY(!g.isVisible());
-        QCOMPARE(general_->LargeurColChemin, qRound(300 * 1440.0 / g.logicalDpiX()));
+        QCOMPARE(general_->LargeurColChemin, 4500);
         frmRecherche h2(*general_);
         QCOMPARE(liste(h2)->horizontalHeader()->sectionSize(3), 300);
     }

@@ -2,6 +2,7 @@
 #include "catalogue/model.h"
 #include "scan/formats.h"
 #include "scan/walker.h"
+#include "support/Privileges.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -268,8 +269,10 @@ private slots:
             QCOMPARE(LongueurCleDossier(f), ("Docs : " + racine_).size());
         QVERIFY(!ctx.statuts.contains("Recherche des dossiers en cours... 2"));
         QCOMPARE(TexteEntreesOmises(bilan.entreesOmises),
-                 QString("3 entrées n'ont pas été ajoutées : nom contenant « * » ou un retour "
-                         "à la ligne, ou entrée disparue pendant la lecture."));
+                 QString("3 entrées n'ont pas été cataloguées : leur nom contient « * » ou un "
+                         "saut de ligne, que le catalogue ne peut pas enregistrer, ou elles ont "
+                         "disparu pendant la lecture.\nUn dossier omis l'est avec tout son "
+                         "contenu."));
     }
 
     // A typed path that ends with "/" is kept: keys and records below it hold "//",
@@ -327,9 +330,8 @@ private slots:
     }
 
     void dossierIllisible() {
-        if (::geteuid() == 0)
-            QSKIP("root reads every folder");
         QTemporaryDir d;
+        const SansDroitsAdministrateur sansDroits(d.path());
         // "ferme" cannot be listed; "opaque" can be listed but its entries not examined.
         for (const char *n : {"ferme", "opaque"}) {
             Dossier(d.path() + "/" + n + "/sous");
