@@ -5,15 +5,13 @@
 #include "catalogue/deflateur.h"
 #include "catalogue/encodage.h"
 #include "catalogue/encodeur_catalogue.h"
+#include "catalogue/file_bornee.h"
 #include "catalogue/model.h"
 
 #include <QFile>
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <thread>
 #include <zlib.h>
 
@@ -26,8 +24,7 @@ const QLatin1String kRacine("[Racine]");
 // A line may not be longer than this: a damaged or hostile file could otherwise hold one
 // line as large as the whole text.
 constexpr qsizetype kLigneMax = 1024 * 1024;
-// The work file is read again, and written, by pieces this large.
-constexpr qsizetype kPieceLecture = 4 * 1024 * 1024;
+// The work file of a save is written by pieces this large.
 constexpr qsizetype kPieceEcriture = 1024 * 1024;
 
 bool CommencePar(const char *octets, qsizetype taille, QLatin1String debut) {
@@ -38,95 +35,53 @@ bool Egal(const char *octets, qsizetype taille, QLatin1String texte) {
     return taille == texte.size() && std::memcmp(octets, texte.data(), taille) == 0;
 }
 
-// Unpacks the catalogue file into the work file on a worker thread and hands the text over
-// piece by piece, so that reading the lines overlaps the unpacking. At most a few pieces
-// wait in the queue.
+// Unpacks the catalogue file on a worker thread and hands the text over piece by piece
+// through a bounded queue, so that cutting the lines overlaps the unpacking, at most a
+// few pieces wait in memory, and nothing is written to disk.
 class Depaqueteur {
 public:
     struct Piece {
         QByteArray octets;
         bool pasUtf8 = false; // the text up to the end of this piece cannot be UTF-8
     };
-    enum class Attente { Piece, Rien, Fin };
+    using Prise = FileBornee<Piece>::Prise;
 
-    Depaqueteur(const QString &source, const QString &travail)
-        : source_(source), travail_(travail), fil_([this] { travailler(); }) {}
-    ~Depaqueteur() { arreter(); }
+    explicit Depaqueteur(QFile &source) : source_(source), fil_([this] { travailler(); }) {}
+    ~Depaqueteur() {
+        file_.arreter();
+        joindre();
+    }
     Depaqueteur(const Depaqueteur &) = delete;
     Depaqueteur &operator=(const Depaqueteur &) = delete;
 
     // Waits a little for the next piece: Rien when none came in time, Fin once every piece
-    // was taken and the work file is closed.
-    Attente prendre(Piece &piece) {
-        std::unique_lock<std::mutex> verrou(mutex_);
-        condition_.wait_for(verrou, std::chrono::milliseconds(10),
-                            [this] { return !file_.empty() || fini_; });
-        if (!file_.empty()) {
-            piece = std::move(file_.front());
-            file_.pop_front();
-            condition_.notify_all();
-            return Attente::Piece;
-        }
-        return fini_ ? Attente::Fin : Attente::Rien;
-    }
+    // was taken.
+    Prise prendre(Piece &piece) { return file_.prendre(piece, std::chrono::milliseconds(10)); }
 
-    // Stops the worker and waits for it; the work file stays as far as it got.
-    void arreter() {
-        {
-            const std::lock_guard<std::mutex> verrou(mutex_);
-            arret_ = true;
-        }
-        condition_.notify_all();
+    // Once Fin was seen: waits for the worker, then gives the container's result and
+    // whether the whole text is valid UTF-8.
+    void joindre() {
         if (fil_.joinable())
             fil_.join();
     }
-
-    // Once Fin was seen: the container's result (ok false also when the work file could
-    // not be written) and whether the whole text is valid UTF-8.
     ResultatConteneur resultat() const { return resultat_; }
     bool utf8() const { return utf8_; }
 
 private:
-    static constexpr size_t kPiecesEnAttente = 4;
+    static constexpr std::size_t kPiecesEnAttente = 4;
 
     void travailler() {
-        QFile fichier(travail_);
         ValidateurUtf8 validateur;
-        ResultatConteneur r;
-        if (fichier.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-            r = DecompresserFlux(source_, [&](QByteArrayView octets) {
-                if (fichier.write(octets.data(), octets.size()) != octets.size())
-                    return false;
-                validateur.ajouter(octets.data(), octets.size());
-                std::unique_lock<std::mutex> verrou(mutex_);
-                condition_.wait(verrou,
-                                [this] { return arret_ || file_.size() < kPiecesEnAttente; });
-                if (arret_)
-                    return false;
-                file_.push_back(Piece{octets.toByteArray(), validateur.invalide()});
-                condition_.notify_all();
-                return true;
-            });
-            fichier.close();
-            if (fichier.error() != QFileDevice::NoError)
-                r.ok = false;
-        }
-        {
-            const std::lock_guard<std::mutex> verrou(mutex_);
-            resultat_ = r;
-            utf8_ = validateur.valide();
-            fini_ = true;
-        }
-        condition_.notify_all();
+        resultat_ = DecompresserFlux(source_, [&](QByteArrayView octets) {
+            validateur.ajouter(octets.data(), octets.size());
+            return file_.deposer(Piece{octets.toByteArray(), validateur.invalide()});
+        });
+        utf8_ = validateur.valide();
+        file_.fermer();
     }
 
-    const QString source_;
-    const QString travail_;
-    std::mutex mutex_;
-    std::condition_variable condition_;
-    std::deque<Piece> file_;
-    bool fini_ = false;
-    bool arret_ = false;
+    QFile &source_;
+    FileBornee<Piece> file_{kPiecesEnAttente};
     ResultatConteneur resultat_;
     bool utf8_ = false;
     std::thread fil_; // last: starts once everything above exists
@@ -300,8 +255,7 @@ ResultatLecture VersResultat(Analyseur::Etat etat) {
 class Lecture {
 public:
     Lecture(Catalogue &catalogue, const QString &fichierCourant, Contexte &contexte)
-        : catalogue_(catalogue), source_(fichierCourant), temp_(FichierTempDe(fichierCourant)),
-          contexte_(contexte) {}
+        : catalogue_(catalogue), source_(fichierCourant), contexte_(contexte) {}
 
     ResultatLecture executer() {
         catalogue_.vider();
@@ -310,8 +264,6 @@ public:
             return ResultatLecture::Echec;
         }
         ResultatLecture resultat = lire();
-        if (resultat != ResultatLecture::Annule)
-            QFile::remove(temp_);
         if (resultat == ResultatLecture::Ok)
             resultat = construireTable();
         catalogue_.synchroniserTable();
@@ -319,57 +271,60 @@ public:
     }
 
 private:
-    // Unpacks and reads at once; reads the work file again, as Windows-1252, when lines
-    // were decoded as UTF-8 before the text turned out not to be UTF-8.
+    struct Passe {
+        Analyseur::Etat etat = Analyseur::Etat::Echec;
+        int code = Z_OK;     // the container's zlib result
+        bool relire = false; // lines were decoded as UTF-8 in a text that is not UTF-8
+    };
+
+    // Unpacks and reads at once; unpacks and reads again, as Windows-1252, when lines were
+    // decoded as UTF-8 before the text turned out not to be UTF-8. Both passes read the
+    // same open file, whatever happens to its path meanwhile.
     ResultatLecture lire() {
         contexte_.statut(QStringLiteral("Décompression de la liste"));
-        Depaqueteur depaqueteur(source_, temp_);
+        if (!OuvrirEnLecture(fichier_, source_))
+            return ResultatLecture::Echec;
+        Passe passe = lirePasse(false);
+        if (passe.etat == Analyseur::Etat::Fin && passe.relire) {
+            catalogue_.vider();
+            passe = lirePasse(true);
+        }
+        if (passe.etat == Analyseur::Etat::Fin && passe.code != Z_OK)
+            return ResultatLecture::Echec; // damaged container, read as far as it goes
+        return VersResultat(passe.etat);
+    }
+
+    Passe lirePasse(bool windows1252) {
+        Passe passe;
+        Depaqueteur depaqueteur(fichier_);
         Analyseur analyseur(catalogue_, contexte_);
-        Analyseur::Etat etat = Analyseur::Etat::Suite;
         for (;;) {
             Depaqueteur::Piece piece;
-            const Depaqueteur::Attente attente = depaqueteur.prendre(piece);
-            if (attente == Depaqueteur::Attente::Fin)
+            const Depaqueteur::Prise prise = depaqueteur.prendre(piece);
+            if (prise == Depaqueteur::Prise::Fin)
                 break;
-            if (attente == Depaqueteur::Attente::Piece) {
-                etat = analyseur.ajouter(piece.octets, piece.pasUtf8);
-                if (etat != Analyseur::Etat::Suite)
-                    return VersResultat(etat);
+            if (prise == Depaqueteur::Prise::Element) {
+                passe.etat = analyseur.ajouter(piece.octets, windows1252 || piece.pasUtf8);
+                if (passe.etat != Analyseur::Etat::Suite)
+                    return passe;
             } else if (contexte_.finTranche()) {
                 contexte_.ceder();
             }
-            if (!contexte_.TraitementActif)
-                return ResultatLecture::Annule;
+            if (!contexte_.TraitementActif) {
+                passe.etat = Analyseur::Etat::Annule;
+                return passe;
+            }
         }
+        depaqueteur.joindre();
         const ResultatConteneur conteneur = depaqueteur.resultat();
-        if (!conteneur.ok)
-            return ResultatLecture::Echec;
-        etat = analyseur.terminer();
-        if (etat == Analyseur::Etat::Fin && analyseur.optimiste() && !depaqueteur.utf8())
-            etat = relireEnWindows1252();
-        if (etat == Analyseur::Etat::Fin && conteneur.code != Z_OK)
-            return ResultatLecture::Echec; // damaged container, read as far as it goes
-        return VersResultat(etat);
-    }
-
-    Analyseur::Etat relireEnWindows1252() {
-        catalogue_.vider();
-        QFile travail(temp_);
-        if (!travail.open(QIODevice::ReadOnly))
-            return Analyseur::Etat::Echec;
-        Analyseur analyseur(catalogue_, contexte_);
-        QByteArray piece;
-        for (;;) {
-            piece = travail.read(kPieceLecture);
-            if (piece.isEmpty())
-                break;
-            const Analyseur::Etat etat = analyseur.ajouter(piece, true);
-            if (etat != Analyseur::Etat::Suite)
-                return etat;
+        if (!conteneur.ok) {
+            passe.etat = Analyseur::Etat::Echec;
+            return passe;
         }
-        if (travail.error() != QFileDevice::NoError)
-            return Analyseur::Etat::Echec;
-        return analyseur.terminer();
+        passe.etat = analyseur.terminer();
+        passe.code = conteneur.code;
+        passe.relire = !windows1252 && analyseur.optimiste() && !depaqueteur.utf8();
+        return passe;
     }
 
     ResultatLecture construireTable() {
@@ -383,8 +338,8 @@ private:
 
     Catalogue &catalogue_;
     const QString source_;
-    const QString temp_;
     Contexte &contexte_;
+    QFile fichier_;
 };
 
 enum class Ecriture { Faite, Inadaptee, Echec };

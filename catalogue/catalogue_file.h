@@ -18,20 +18,21 @@ enum class ResultatLecture {
     FormatNonReconnu, // the first line does not begin with "Cartulane"; catalogue empty
     Echec,            // missing or unreadable file, damaged container, or a line the
                       // layout refuses; the catalogue holds what was read before it
-    Annule            // TraitementActif went false; the work file stays on disk
+    Annule            // TraitementActif went false
 };
 
-// FichierTemp of a catalogue path: the path followed by "tmp".
+// FichierTemp of a catalogue path, the work file of a save: the path followed by "tmp".
 QString FichierTempDe(const QString &fichierCourant);
 
 // Replaces the whole catalogue with the content of the catalogue file: empties it, unpacks
-// the file into its work file, reads the folders and the records, deletes the work file
-// and rebuilds TableFichiers. Reports "Décompression de la liste", "Lecture des
+// the file and reads the folders and the records as the text streams out, then rebuilds
+// TableFichiers. Writes nothing anywhere, so that catalogues on read-only media open and
+// readers of one file never meet; a path that is not a regular file (a FIFO, a device, a
+// folder) fails at once. Reports "Décompression de la liste", "Lecture des
 // dossiers... N", "Lecture des fichiers... N" and "Affichage de la liste" through the
 // context, yields by time slice and stops at once when TraitementActif goes false. On
 // success it also resets the progress to 0 and gives the context the ResumeCatalogue.
-// Whatever the outcome, List2 and TableFichiers agree afterwards, and the work file is
-// deleted unless the reading was cancelled.
+// Whatever the outcome, List2 and TableFichiers agree afterwards.
 // Left to the caller: setting TraitementActif, the busy state, the window caption, the
 // final status "Fichier [ ... ] ouvert", the messages, and telling the windows that the
 // nodes and records changed.

@@ -3,11 +3,18 @@
 #include "catalogue/deflateur.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <zlib.h>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -96,7 +103,7 @@ private:
 
 ResultatConteneur Decompresser(QFile &source, const PuitsOctets &puits) {
     ResultatConteneur resultat;
-    if (source.size() == 0)
+    if (source.size() == 0 || !source.seek(0))
         return resultat;
     const QByteArray entete = source.read(4);
     if (entete.isEmpty())
@@ -157,8 +164,8 @@ int DecompresserOctets(QByteArray &octets, qint64 longueur) {
 
 ResultatConteneur CompresserFichier(const QString &source, const QString &destination, int niveau) {
     ResultatConteneur resultat;
-    QFile entree(source);
-    if (!entree.open(QIODevice::ReadOnly))
+    QFile entree;
+    if (!OuvrirEnLecture(entree, source))
         return resultat;
     const qint64 n = entree.size();
     if (n <= 0 || n > kLongueurConteneurMax)
@@ -194,15 +201,19 @@ ResultatConteneur CompresserFichier(const QString &source, const QString &destin
 }
 
 ResultatConteneur DecompresserFlux(const QString &source, const PuitsOctets &puits) {
-    QFile entree(source);
-    if (!entree.open(QIODevice::ReadOnly))
+    QFile entree;
+    if (!OuvrirEnLecture(entree, source))
         return {};
     return Decompresser(entree, puits);
 }
 
+ResultatConteneur DecompresserFlux(QFile &source, const PuitsOctets &puits) {
+    return Decompresser(source, puits);
+}
+
 ResultatConteneur DecompresserVers(const QString &source, QIODevice &destination) {
-    QFile entree(source);
-    if (!entree.open(QIODevice::ReadOnly))
+    QFile entree;
+    if (!OuvrirEnLecture(entree, source))
         return {};
     return Decompresser(entree, [&destination](QByteArrayView piece) {
         return destination.write(piece.data(), piece.size()) == piece.size();
@@ -210,8 +221,8 @@ ResultatConteneur DecompresserVers(const QString &source, QIODevice &destination
 }
 
 ResultatConteneur DecompresserFichier(const QString &source, const QString &destination) {
-    QFile entree(source);
-    if (!entree.open(QIODevice::ReadOnly))
+    QFile entree;
+    if (!OuvrirEnLecture(entree, source))
         return {};
     QFile sortie(destination);
     if (!sortie.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -223,4 +234,26 @@ ResultatConteneur DecompresserFichier(const QString &source, const QString &dest
     if (sortie.error() != QFileDevice::NoError)
         resultat.ok = false;
     return resultat;
+}
+
+bool OuvrirEnLecture(QFile &fichier, const QString &chemin) {
+#ifdef Q_OS_UNIX
+    // Opened without waiting (a FIFO would wait for a writer), checked on the descriptor
+    // itself so that nothing can take the path's place in between, then made blocking.
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const int drapeaux = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || drapeaux < 0 ||
+        ::fcntl(fd, F_SETFL, drapeaux & ~O_NONBLOCK) != 0 ||
+        !fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+#else
+    fichier.setFileName(chemin);
+    return QFileInfo(chemin).isFile() && fichier.open(QIODevice::ReadOnly);
+#endif
 }

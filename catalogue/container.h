@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QFile;
 class QIODevice;
 
 // The catalogue container: L (4 bytes, little-endian, the unpacked length, 32-bit signed)
@@ -47,3 +48,10 @@ ResultatConteneur DecompresserVers(const QString &source, QIODevice &destination
 // failure, a cancel), which then gives ok false.
 using PuitsOctets = std::function<bool(QByteArrayView)>;
 ResultatConteneur DecompresserFlux(const QString &source, const PuitsOctets &puits);
+// Same, from a file opened by OuvrirEnLecture, from its first byte whatever its position.
+ResultatConteneur DecompresserFlux(QFile &source, const PuitsOctets &puits);
+
+// Opens the file for reading when the path names a regular file (a link to one is
+// followed). A FIFO, a device or a folder is refused at once, never waited on. Every file
+// routine above opens its source this way.
+bool OuvrirEnLecture(QFile &fichier, const QString &chemin);

@@ -24,8 +24,8 @@ ResultatConversion ConvertirCatalogue(const QString &source, QString *nouveauNom
         return ResultatConversion::Erreur;
     QByteArray debut;
     {
-        QFile fichier(source);
-        if (!fichier.open(QIODevice::ReadOnly))
+        QFile fichier;
+        if (!OuvrirEnLecture(fichier, source))
             return ResultatConversion::Erreur;
         debut = fichier.read(kEntete.size());
         if (debut.isEmpty())

@@ -8,8 +8,17 @@
 #include <QFile>
 #include <QSaveFile>
 
+namespace {
+
+// Pieces handed to the worker: at least this large but for the last one, and at most this
+// many waiting.
+constexpr qsizetype kPieceMin = 256 * 1024;
+constexpr std::size_t kPiecesEnAttente = 8;
+
+} // namespace
+
 FluxCatalogue::FluxCatalogue(const Catalogue &catalogue)
-    : catalogue_(catalogue), fichesInitiales_(catalogue.nombreFiches()),
+    : catalogue_(catalogue), fichesInitiales_(catalogue.nombreFiches()), file_(kPiecesEnAttente),
       fil_([this] { travailler(); }) {
     encodeur_.entete();
     alimenter();
@@ -50,14 +59,10 @@ void FluxCatalogue::envoyer(bool tout) {
         abandonner();
         return;
     }
-    if (encodeur_.enAttente() == 0)
+    if (encodeur_.enAttente() == 0 || (!tout && encodeur_.enAttente() < kPieceMin))
         return;
-    QByteArray piece = encodeur_.prendre();
-    {
-        const std::lock_guard<std::mutex> verrou(mutex_);
-        file_.push_back(std::move(piece));
-    }
-    condition_.notify_one();
+    if (!file_.deposer(encodeur_.prendre()))
+        abandonner();
 }
 
 void FluxCatalogue::abandonner() {
@@ -74,11 +79,7 @@ bool FluxCatalogue::cloturer() {
         return false;
     actif_ = false;
     cloture_ = true;
-    {
-        const std::lock_guard<std::mutex> verrou(mutex_);
-        fin_ = true;
-    }
-    condition_.notify_one();
+    file_.fermer();
     return true;
 }
 
@@ -101,12 +102,7 @@ FluxCatalogue::Fin FluxCatalogue::ecrire(const QString &fichierCourant, Contexte
 }
 
 void FluxCatalogue::arreter() {
-    {
-        const std::lock_guard<std::mutex> verrou(mutex_);
-        arret_ = true;
-        file_.clear();
-    }
-    condition_.notify_one();
+    file_.arreter();
     if (fil_.joinable())
         fil_.join();
 }
@@ -121,22 +117,11 @@ void FluxCatalogue::travailler() {
         return true;
     };
     bool ok = deflateur.code() == Z_OK;
-    for (;;) {
-        QByteArray piece;
-        {
-            std::unique_lock<std::mutex> verrou(mutex_);
-            condition_.wait(verrou, [this] { return arret_ || fin_ || !file_.empty(); });
-            if (arret_)
-                return;
-            if (file_.empty())
-                break;
-            piece = std::move(file_.front());
-            file_.pop_front();
-        }
+    // A stopped queue ends the loop too; the result is then never read.
+    QByteArray piece;
+    while (file_.prendre(piece) == FileBornee<QByteArray>::Prise::Element)
         ok = ok && deflateur.ajouter(piece, puits);
-    }
     ok = ok && deflateur.terminer(puits);
-    const std::lock_guard<std::mutex> verrou(mutex_);
     paquet_ = std::move(paquet);
     paquetOk_ = ok;
 }

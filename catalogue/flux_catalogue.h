@@ -1,12 +1,10 @@
 #pragma once
 
 #include "catalogue/encodeur_catalogue.h"
+#include "catalogue/file_bornee.h"
 
 #include <QByteArray>
 #include <QString>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <thread>
 
 class Catalogue;
@@ -40,8 +38,9 @@ public:
     FluxCatalogue(const FluxCatalogue &) = delete;
     FluxCatalogue &operator=(const FluxCatalogue &) = delete;
 
-    // Encodes what the catalogue gained since the last call and hands it to the worker;
-    // costs in proportion to that. Never waits for the worker.
+    // Encodes what the catalogue gained since the last call and hands it to the worker by
+    // pieces of some hundred kilobytes; costs in proportion to that. Waits only when the
+    // worker is several pieces behind, so that the text waiting in memory stays small.
     void alimenter();
     // False once the stream was dropped.
     bool actif() const { return actif_; }
@@ -70,12 +69,9 @@ private:
     bool sectionEnvoyee_ = false;
     bool cloture_ = false;
 
-    // Shared with the worker.
-    std::mutex mutex_;
-    std::condition_variable condition_;
-    std::deque<QByteArray> file_;
-    bool fin_ = false;   // no more pieces will come: end the stream
-    bool arret_ = false; // drop everything
+    // Closed when no more pieces will come (the worker then ends the stream), stopped to
+    // drop everything.
+    FileBornee<QByteArray> file_;
     // The worker's result, read once it was joined.
     QByteArray paquet_;
     bool paquetOk_ = false;

@@ -1,24 +1,49 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class Catalogue;
 class Console;
+class QCommandLineParser;
 
-// The commands of cartulane-cli. Each takes the arguments that follow its name and
-// returns the exit status: 0 done, 1 refused or failed (reported through the console),
-// 2 bad usage (Console::mauvaisUsage). To add a command, declare it here, define it in
-// a file of its own in cli/ and give it one line in the table of cli/main.cpp.
+// One option of a command: its long name without the dashes ("lecteur"), the name of its
+// value in the help ("NOM"; empty for an option without value) and its help line.
+struct OptionCommande {
+    QString nom;
+    QString valeur;
+    QString aide;
+};
 
-int CommandeAjouter(const QStringList &args, Console &console);
-int CommandeSupprimer(const QStringList &args, Console &console);
-int CommandeDossiers(const QStringList &args, Console &console);
-int CommandeLister(const QStringList &args, Console &console);
-int CommandeTexte(const QStringList &args, Console &console);
-int CommandeConvertir(const QStringList &args, Console &console);
-int CommandeRechercher(const QStringList &args, Console &console);
-int CommandeDoubles(const QStringList &args, Console &console);
+// A command of cartulane-cli, as its help shows it and as main() parses it. main()
+// checks the options and the number of plain arguments, answers --help, then runs the
+// command with the parsed line: positionalArguments(), isSet("option"), value("option").
+// The command returns the exit status: 0 done, 1 refused or failed (reported through the
+// console), 2 bad usage (Console::mauvaisUsage).
+struct Commande {
+    QString nom;
+    QString arguments;         // the plain arguments, "CATALOGUE TEXTE"
+    qsizetype nombreArguments; // how many plain arguments it takes
+    QString attendu;           // the mistake reported when that number is wrong
+    QString description;       // what it does, for the help
+    QList<OptionCommande> options;
+    int (*executer)(const QCommandLineParser &ligne, Console &console);
+};
+
+// Every command, in the order of the help. To add a command, define its function in a
+// file of cli/, declare it below and give it an entry in cli/liste_commandes.cpp; an
+// option is one more line in its entry.
+const QList<Commande> &Commandes();
+
+int CommandeAjouter(const QCommandLineParser &ligne, Console &console);
+int CommandeSupprimer(const QCommandLineParser &ligne, Console &console);
+int CommandeDossiers(const QCommandLineParser &ligne, Console &console);
+int CommandeLister(const QCommandLineParser &ligne, Console &console);
+int CommandeTexte(const QCommandLineParser &ligne, Console &console);
+int CommandeConvertir(const QCommandLineParser &ligne, Console &console);
+int CommandeRechercher(const QCommandLineParser &ligne, Console &console);
+int CommandeDoubles(const QCommandLineParser &ligne, Console &console);
 
 // Helpers shared by the commands.
 
@@ -31,7 +56,3 @@ bool EnregistrerCatalogue(const Catalogue &catalogue, const QString &chemin, Con
 // Reports that the catalogue could not be saved there, as EnregistrerCatalogue does;
 // returns the exit status 1.
 int EchecEnregistrement(const QString &chemin, Console &console);
-// Removes the option from the arguments; true when it was there.
-bool ExtraireOption(QStringList &args, const QString &option);
-// The first argument that looks like an option ("--x"), or an empty string.
-QString OptionInconnue(const QStringList &args);

@@ -4,10 +4,10 @@
 #include "cli/commandes.h"
 #include "cli/console.h"
 
-int CommandeConvertir(const QStringList &args, Console &console) {
-    if (!OptionInconnue(args).isEmpty())
-        return console.mauvaisUsage(QStringLiteral("Option inconnue : ") + OptionInconnue(args));
-    const QString source = args.size() == 1 ? SansEspaces(args.at(0)).toString() : QString();
+#include <QCommandLineParser>
+
+int CommandeConvertir(const QCommandLineParser &ligne, Console &console) {
+    const QString source = SansEspaces(ligne.positionalArguments().at(0)).toString();
     if (source.isEmpty())
         return console.mauvaisUsage(QStringLiteral("convertir attend un fichier."));
     QString nouveau;

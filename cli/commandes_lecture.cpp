@@ -4,24 +4,10 @@
 #include "cli/commandes.h"
 #include "cli/console.h"
 
-namespace {
+#include <QCommandLineParser>
 
-// A command that takes exactly this many arguments and no option.
-int VerifierArguments(const QStringList &args, qsizetype nombre, const QString &attendu,
-                      Console &console) {
-    if (!OptionInconnue(args).isEmpty())
-        return console.mauvaisUsage(QStringLiteral("Option inconnue : ") + OptionInconnue(args));
-    if (args.size() != nombre)
-        return console.mauvaisUsage(attendu);
-    return 0;
-}
-
-} // namespace
-
-int CommandeDossiers(const QStringList &args, Console &console) {
-    if (const int usage =
-            VerifierArguments(args, 1, QStringLiteral("dossiers attend un catalogue."), console))
-        return usage;
+int CommandeDossiers(const QCommandLineParser &ligne, Console &console) {
+    const QStringList args = ligne.positionalArguments();
     Catalogue catalogue;
     if (!OuvrirCatalogue(catalogue, args.at(0), console))
         return 1;
@@ -30,10 +16,8 @@ int CommandeDossiers(const QStringList &args, Console &console) {
     return 0;
 }
 
-int CommandeLister(const QStringList &args, Console &console) {
-    if (const int usage = VerifierArguments(
-            args, 2, QStringLiteral("lister attend un catalogue et une clé de dossier."), console))
-        return usage;
+int CommandeLister(const QCommandLineParser &ligne, Console &console) {
+    const QStringList args = ligne.positionalArguments();
     const QString cle = args.at(1);
     Catalogue catalogue;
     if (!OuvrirCatalogue(catalogue, args.at(0), console))
@@ -49,11 +33,8 @@ int CommandeLister(const QStringList &args, Console &console) {
     return 0;
 }
 
-int CommandeTexte(const QStringList &args, Console &console) {
-    if (const int usage =
-            VerifierArguments(args, 1, QStringLiteral("texte attend un catalogue."), console))
-        return usage;
-    const QString fichier = args.at(0);
+int CommandeTexte(const QCommandLineParser &ligne, Console &console) {
+    const QString fichier = ligne.positionalArguments().at(0);
     // The reader accepts only a text whose first line begins with "Cartulane": nothing is
     // written before that is known.
     const QByteArray entete("Cartulane");

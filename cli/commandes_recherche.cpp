@@ -4,6 +4,8 @@
 #include "cli/console.h"
 #include "search/recherche.h"
 
+#include <QCommandLineParser>
+
 namespace {
 
 // Writes each row as it is found: name, size, date, path.
@@ -20,53 +22,18 @@ private:
     Console &console_;
 };
 
-struct OptionValeur {
-    bool presente = false;
-    QString valeur;
-};
-
-// Takes "OPTION VALUE" out of the arguments. Returns a message for bad usage (value
-// missing, option repeated), empty when all is well.
-QString ExtraireValeur(QStringList &args, const QString &option, OptionValeur &sortie) {
-    const qsizetype i = args.indexOf(option);
-    if (i < 0)
-        return QString();
-    if (i + 1 >= args.size())
-        return QStringLiteral("Valeur manquante après ") + option;
-    sortie = OptionValeur{true, args.at(i + 1)};
-    args.remove(i, 2);
-    if (args.contains(option))
-        return QStringLiteral("Option répétée : ") + option;
-    return QString();
-}
-
-// The remaining arguments must be exactly `nombre` plain ones.
-QString VerifierReste(const QStringList &args, qsizetype nombre, const QString &attendu) {
-    const QString inconnue = OptionInconnue(args);
-    if (!inconnue.isEmpty())
-        return QStringLiteral("Option inconnue : ") + inconnue;
-    return args.size() == nombre ? QString() : attendu;
-}
-
-Portee PorteeDe(const OptionValeur &lecteur) {
-    return Portee{lecteur.presente, lecteur.valeur};
+Portee PorteeDe(const QCommandLineParser &ligne) {
+    return Portee{ligne.isSet(QStringLiteral("lecteur")), ligne.value(QStringLiteral("lecteur"))};
 }
 
 } // namespace
 
-int CommandeRechercher(const QStringList &arguments, Console &console) {
-    QStringList args = arguments;
-    OptionValeur lecteur;
-    QString erreur = ExtraireValeur(args, QStringLiteral("--lecteur"), lecteur);
-    const bool dossiers = ExtraireOption(args, QStringLiteral("--dossiers"));
-    const bool lesDeux = ExtraireOption(args, QStringLiteral("--les-deux"));
-    if (erreur.isEmpty() && dossiers && lesDeux)
-        erreur = QStringLiteral("--dossiers et --les-deux s'excluent.");
-    if (erreur.isEmpty())
-        erreur =
-            VerifierReste(args, 2, QStringLiteral("rechercher attend un catalogue et un texte."));
-    if (!erreur.isEmpty())
-        return console.mauvaisUsage(erreur);
+int CommandeRechercher(const QCommandLineParser &ligne, Console &console) {
+    const QStringList args = ligne.positionalArguments();
+    const bool dossiers = ligne.isSet(QStringLiteral("dossiers"));
+    const bool lesDeux = ligne.isSet(QStringLiteral("les-deux"));
+    if (dossiers && lesDeux)
+        return console.mauvaisUsage(QStringLiteral("--dossiers et --les-deux s'excluent."));
 
     Catalogue catalogue;
     if (!OuvrirCatalogue(catalogue, args.at(0), console))
@@ -81,37 +48,25 @@ int CommandeRechercher(const QStringList &arguments, Console &console) {
     criteres.cible = dossiers  ? CibleRecherche::Dossiers
                      : lesDeux ? CibleRecherche::LesDeux
                                : CibleRecherche::Fichiers;
-    criteres.portee = PorteeDe(lecteur);
+    criteres.portee = PorteeDe(ligne);
     SortieConsole sortie(console);
     RechercherNom(catalogue, console.contexte(), criteres, sortie);
     console.ligne(console.dernierStatut());
     return 0;
 }
 
-int CommandeDoubles(const QStringList &arguments, Console &console) {
-    QStringList args = arguments;
-    OptionValeur lecteur, nom, taille, date;
-    QString erreur;
-    for (auto [option, valeur] : {std::pair{"--lecteur", &lecteur}, std::pair{"--nom", &nom},
-                                  std::pair{"--taille", &taille}, std::pair{"--date", &date}})
-        if (erreur.isEmpty())
-            erreur = ExtraireValeur(args, QLatin1String(option), *valeur);
-    if (erreur.isEmpty())
-        erreur = VerifierReste(args, 1, QStringLiteral("doubles attend un catalogue."));
-    if (!erreur.isEmpty())
-        return console.mauvaisUsage(erreur);
-
+int CommandeDoubles(const QCommandLineParser &ligne, Console &console) {
     CriteresDoubles criteres;
-    criteres.memeNom = nom.presente;
-    criteres.nom = nom.valeur;
-    criteres.memeTaille = taille.presente;
-    criteres.taille = taille.valeur;
-    criteres.memeDate = date.presente;
-    criteres.date = date.valeur;
-    criteres.portee = PorteeDe(lecteur);
+    criteres.memeNom = ligne.isSet(QStringLiteral("nom"));
+    criteres.nom = ligne.value(QStringLiteral("nom"));
+    criteres.memeTaille = ligne.isSet(QStringLiteral("taille"));
+    criteres.taille = ligne.value(QStringLiteral("taille"));
+    criteres.memeDate = ligne.isSet(QStringLiteral("date"));
+    criteres.date = ligne.value(QStringLiteral("date"));
+    criteres.portee = PorteeDe(ligne);
 
     Catalogue catalogue;
-    if (!OuvrirCatalogue(catalogue, args.at(0), console))
+    if (!OuvrirCatalogue(catalogue, ligne.positionalArguments().at(0), console))
         return 1;
     if (const auto refus = RefusDoubles(catalogue, criteres))
         return console.echec(refus->titre, refus->texte);

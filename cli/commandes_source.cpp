@@ -8,6 +8,7 @@
 #include "scan/refus_ajout.h"
 #include "scan/walker.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 
@@ -23,14 +24,9 @@ QString CheminAAjouter(const QString &saisi) {
 
 } // namespace
 
-int CommandeAjouter(const QStringList &arguments, Console &console) {
-    QStringList args = arguments;
-    const bool sansSousDossiers = ExtraireOption(args, QStringLiteral("--sans-sous-dossiers"));
-    if (!OptionInconnue(args).isEmpty())
-        return console.mauvaisUsage(QStringLiteral("Option inconnue : ") + OptionInconnue(args));
-    if (args.size() != 3)
-        return console.mauvaisUsage(
-            QStringLiteral("ajouter attend un catalogue, un nom de source et un dossier."));
+int CommandeAjouter(const QCommandLineParser &ligne, Console &console) {
+    const QStringList args = ligne.positionalArguments();
+    const bool sansSousDossiers = ligne.isSet(QStringLiteral("sans-sous-dossiers"));
     const QString fichier = args.at(0);
     const QString nom = SansEspaces(args.at(1)).toString();
     const QString chemin = CheminAAjouter(SansEspaces(args.at(2)).toString());
@@ -75,12 +71,8 @@ int CommandeAjouter(const QStringList &arguments, Console &console) {
     return 0;
 }
 
-int CommandeSupprimer(const QStringList &args, Console &console) {
-    if (!OptionInconnue(args).isEmpty())
-        return console.mauvaisUsage(QStringLiteral("Option inconnue : ") + OptionInconnue(args));
-    if (args.size() != 2)
-        return console.mauvaisUsage(
-            QStringLiteral("supprimer attend un catalogue et un nom de source."));
+int CommandeSupprimer(const QCommandLineParser &ligne, Console &console) {
+    const QStringList args = ligne.positionalArguments();
     const QString fichier = args.at(0);
     const QString nom = SansEspaces(args.at(1)).toString();
 

@@ -35,14 +35,3 @@ int EchecEnregistrement(const QString &chemin, Console &console) {
                          QStringLiteral("Impossible d'enregistrer ") + chemin +
                              QStringLiteral("\nFichier en lecture seule ou absent."));
 }
-
-bool ExtraireOption(QStringList &args, const QString &option) {
-    return args.removeAll(option) > 0;
-}
-
-QString OptionInconnue(const QStringList &args) {
-    for (const QString &arg : args)
-        if (arg.startsWith(QLatin1String("--")))
-            return arg;
-    return QString();
-}

@@ -116,7 +116,7 @@ void Console::avertissement(const QString &titre, const QString &texte) {
 }
 
 int Console::mauvaisUsage(const QString &message) {
-    ecrireErreur(message + QLatin1Char('\n') + usage_);
+    ecrireErreur(message + QStringLiteral("\nEssayez « cartulane-cli --help »."));
     return 2;
 }
 

@@ -32,12 +32,9 @@ public:
     int echec(const QString &titre, const QString &texte);
     // The same layout for a warning; the command goes on and may still succeed.
     void avertissement(const QString &titre, const QString &texte);
-    // Bad usage: the message and the usage text on stderr. Returns the exit status 2.
+    // Bad usage: the message on one line of stderr, then where to find the help.
+    // Returns the exit status 2.
     int mauvaisUsage(const QString &message);
-
-    // The usage text of the whole tool, set once by main().
-    void definirUsage(const QString &usage) { usage_ = usage; }
-    const QString &usage() const { return usage_; }
 
     // Regional settings of the environment (LC_ALL, LC_NUMERIC, LANG...).
     QLocale locale() const { return QLocale::system(); }
@@ -55,5 +52,4 @@ private:
     void ecrireErreur(const QString &texte);
 
     std::unique_ptr<ContexteConsole> contexte_;
-    QString usage_;
 };

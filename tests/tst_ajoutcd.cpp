@@ -23,6 +23,14 @@ int Pixels(int twips) {
     return twips / 15;
 }
 
+// The walk writes sizes and dates with the system's regional settings, which Qt reads once:
+// French ones and the Paris time zone, set before anything reads them.
+void ReglagesFrancais() {
+    qputenv("LC_ALL", "fr_FR.UTF-8");
+    qputenv("TZ", "Europe/Paris");
+}
+Q_CONSTRUCTOR_FUNCTION(ReglagesFrancais)
+
 template <class T> T *Controle(const QWidget &fenetre, const QString &nom) {
     return Enfant<T>(const_cast<QWidget *>(&fenetre), nom);
 }

@@ -1,13 +1,18 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/container.h"
 #include "catalogue/contexte.h"
+#include "catalogue/conversion.h"
 #include "catalogue/model.h"
 #include "support/Fichiers.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,6 +80,28 @@ Catalogue Exemple() {
     c.ajouterFiche("Disque1 : D:\\Été\\œuvre €.txt*0,00*01/02/2002");
     c.ajouterFiche("Docs : /media/cd/[Racine]/a.txt*0,50*01/02/2002 10:00:00");
     return c;
+}
+
+struct TexteEtFiches {
+    QByteArray texte;
+    QStringList fiches;
+};
+
+// A Windows-1252 text of some megabytes whose first record reads as UTF-8 and whose last
+// one does not: the reader reads it twice.
+TexteEtFiches TexteRelu() {
+    TexteEtFiches t;
+    t.texte = "Cartulane 1.1\r\nX : /*X*[Racine]\r\n[Fichiers]\r\n"
+              "X : /\xC3\xA9.txt*1,00*01/01/2001\r\n";
+    t.fiches.append("X : /Ã©.txt*1,00*01/01/2001");
+    for (int i = 0; t.texte.size() < 3 * 1024 * 1024; ++i) {
+        const QByteArray fiche = "X : /f" + QByteArray::number(i) + ".txt*0,00*01/01/2001";
+        t.texte += fiche + "\r\n";
+        t.fiches.append(QString::fromLatin1(fiche));
+    }
+    t.texte += "X : /\xE9.txt*1,00*01/01/2001\r\n";
+    t.fiches.append("X : /é.txt*1,00*01/01/2001");
+    return t;
 }
 
 void ComparerCatalogues(const Catalogue &lu, const Catalogue &attendu) {
@@ -389,14 +416,12 @@ private slots:
 
     void annulation_data() {
         QTest::addColumn<QString>("phase");
-        QTest::addColumn<bool>("tempGarde");
-        QTest::newRow("dossiers") << "Lecture des dossiers" << true;
-        QTest::newRow("fichiers") << "Lecture des fichiers" << true;
-        QTest::newRow("affichage") << "Affichage de la liste" << false;
+        QTest::newRow("dossiers") << "Lecture des dossiers";
+        QTest::newRow("fichiers") << "Lecture des fichiers";
+        QTest::newRow("affichage") << "Affichage de la liste";
     }
     void annulation() {
         QFETCH(QString, phase);
-        QFETCH(bool, tempGarde);
         Catalogue c = Exemple();
         ContexteTest ecriture;
         QVERIFY(EcrireCatalogue(c, chemin("annule.ctn"), ecriture));
@@ -412,7 +437,7 @@ private slots:
                 x.TraitementActif = false;
         };
         QCOMPARE(LireCatalogue(lu, chemin("annule.ctn"), ctx), ResultatLecture::Annule);
-        QCOMPARE(QFile::exists(chemin("annule.ctntmp")), tempGarde);
+        QVERIFY(!QFile::exists(chemin("annule.ctntmp")));
         VerifierAccord(lu);
         QVERIFY(ctx.resumes.isEmpty());
         if (phase == "Lecture des dossiers") {
@@ -422,10 +447,109 @@ private slots:
             QCOMPARE(lu.nombreNoeuds(), c.nombreNoeuds());
             QCOMPARE(lu.List2(), phase == "Lecture des fichiers" ? c.List2().mid(0, 2) : c.List2());
         }
-        // The next open of the same catalogue overwrites the work file left behind.
         ContexteTest suite;
         QCOMPARE(LireCatalogue(lu, chemin("annule.ctn"), suite), ResultatLecture::Ok);
-        QVERIFY(!QFile::exists(chemin("annule.ctntmp")));
+    }
+
+    // Reading writes nothing at all: a catalogue opens from a folder nobody may write to,
+    // and nothing appears beside it at any moment of the read, the text read again as
+    // Windows-1252 included.
+    void lectureSansRienEcrire() {
+        const QString dossier = chemin("seule");
+        QVERIFY(QDir().mkpath(dossier));
+        const QString ctn = dossier + "/cd.ctn";
+        EcrireConteneur(ctn, TexteRelu().texte);
+        QVERIFY(QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner |
+                                                   QFile::ReadOther | QFile::ExeOther));
+        Catalogue c;
+        ContexteTest ctx;
+        int vues = 0;
+        QStringList autres;
+        ctx.aChaqueCession = [&](ContexteTest &) {
+            if (++vues % 1000 != 0)
+                return;
+            autres +=
+                QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            autres.removeAll("cd.ctn");
+        };
+        const ResultatLecture resultat = LireCatalogue(c, ctn, ctx);
+        QVERIFY(
+            QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(resultat, ResultatLecture::Ok);
+        QCOMPARE(c.List2(), TexteRelu().fiches);
+        QVERIFY(vues > 1000);
+        QCOMPARE(autres, QStringList());
+        QCOMPARE(QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"cd.ctn"});
+    }
+
+    // A volume with no room for the unpacked text: the process may not write any file
+    // larger than 4 KiB while the catalogue, whose text is far larger, is read.
+    void lectureSansPlaceSurLeDisque() {
+        const TexteEtFiches attendu = TexteRelu();
+        EcrireConteneur(chemin("plein.ctn"), attendu.texte);
+        Catalogue c;
+        ContexteTest ctx;
+        ctx.definirDureeTranche(15);
+        rlimit ancienne{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &ancienne), 0);
+        rlimit petite = ancienne;
+        petite.rlim_cur = 4096;
+        const auto signalAncien = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &petite), 0);
+        const ResultatLecture resultat = LireCatalogue(c, chemin("plein.ctn"), ctx);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &ancienne), 0);
+        std::signal(SIGXFSZ, signalAncien);
+        QCOMPARE(resultat, ResultatLecture::Ok);
+        QCOMPARE(c.List2(), attendu.fiches);
+    }
+
+    // Two readers of one catalogue at once both get every record, the text read again as
+    // Windows-1252 included: the second reads the whole file while the first is unpacking.
+    void deuxLecteursEnMemeTemps() {
+        const TexteEtFiches attendu = TexteRelu();
+        EcrireConteneur(chemin("partage.ctn"), attendu.texte);
+        Catalogue premier;
+        Catalogue second;
+        ContexteTest ctx;
+        ResultatLecture resultatSecond = ResultatLecture::Echec;
+        ctx.aChaqueCession = [&](ContexteTest &) {
+            if (ctx.cessions != 1)
+                return;
+            ContexteTest autre;
+            resultatSecond = LireCatalogue(second, chemin("partage.ctn"), autre);
+        };
+        QCOMPARE(LireCatalogue(premier, chemin("partage.ctn"), ctx), ResultatLecture::Ok);
+        QCOMPARE(resultatSecond, ResultatLecture::Ok);
+        QCOMPARE(premier.List2(), attendu.fiches);
+        QCOMPARE(second.List2(), attendu.fiches);
+    }
+
+    // A path that is not a regular file fails at once instead of waiting for a writer.
+    void cheminQuiNestPasUnFichier_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("fifo") << "fifo.ctn";
+        QTest::newRow("dossier") << "dossier.ctn";
+        QTest::newRow("peripherique") << "/dev/null";
+        QTest::newRow("lien vers une fifo") << "lien.ctn";
+    }
+    void cheminQuiNestPasUnFichier() {
+        QFETCH(QString, nom);
+        if (!QFile::exists(chemin("fifo.ctn"))) {
+            QCOMPARE(::mkfifo(QFile::encodeName(chemin("fifo.ctn")).constData(), 0600), 0);
+            QVERIFY(QDir(dossier_.path()).mkdir("dossier.ctn"));
+            QVERIFY(QFile::link(chemin("fifo.ctn"), chemin("lien.ctn")));
+        }
+        const QString cible = nom.startsWith('/') ? nom : chemin(nom);
+        Catalogue c;
+        ContexteTest ctx;
+        QCOMPARE(LireCatalogue(c, cible, ctx), ResultatLecture::Echec);
+        QCOMPARE(ctx.statuts, QStringList{"Décompression de la liste"});
+        VerifierAccord(c);
+        QBuffer sortie;
+        QVERIFY(sortie.open(QIODevice::WriteOnly));
+        QVERIFY(!DecompresserVers(cible, sortie).ok);
+        QCOMPARE(ConvertirCatalogue(cible), ResultatConversion::Erreur);
     }
 
     // The writer takes its records from List2, whatever a cancelled rebuild left in

@@ -253,28 +253,112 @@ private slots:
         QCOMPARE(Lancer({"dossiers", ctn}).texte(), QString());
     }
 
+    // A mistake gets one line saying what is wrong and one saying where the help is;
+    // nothing is read or written.
     void mauvaisUsage_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("rien") << QStringList();
-        QTest::newRow("commande inconnue") << QStringList{"ouvrir", "x.ctn"};
-        QTest::newRow("ajouter incomplet") << QStringList{"ajouter", "x.ctn", "Nom"};
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rien") << QStringList() << "Commande manquante.";
+        QTest::newRow("commande inconnue")
+            << QStringList{"ouvrir", "x.ctn"} << "Commande inconnue : ouvrir";
+        QTest::newRow("option avant la commande")
+            << QStringList{"--verbeux", "dossiers", "x.ctn"} << "Option inconnue : --verbeux";
+        QTest::newRow("ajouter incomplet")
+            << QStringList{"ajouter", "x.ctn", "Nom"}
+            << "ajouter attend un catalogue, un nom de source et un dossier.";
         QTest::newRow("option inconnue")
-            << QStringList{"ajouter", "x.ctn", "Nom", "/tmp", "--recursif"};
-        QTest::newRow("lister sans clé") << QStringList{"lister", "x.ctn"};
-        QTest::newRow("convertir vide") << QStringList{"convertir", "  "};
-        QTest::newRow("texte en trop") << QStringList{"texte", "a.ctn", "b.ctn"};
+            << QStringList{"ajouter", "x.ctn", "Nom", "/tmp", "--recursif"}
+            << "Option inconnue : --recursif";
+        QTest::newRow("option courte inconnue")
+            << QStringList{"dossiers", "-x", "x.ctn"} << "Option inconnue : -x";
+        QTest::newRow("option d'une autre commande")
+            << QStringList{"dossiers", "x.ctn", "--lecteur", "CD"} << "Option inconnue : --lecteur";
+        QTest::newRow("lister sans clé") << QStringList{"lister", "x.ctn"}
+                                         << "lister attend un catalogue et une clé de dossier.";
+        QTest::newRow("convertir vide")
+            << QStringList{"convertir", "  "} << "convertir attend un fichier.";
+        QTest::newRow("texte en trop")
+            << QStringList{"texte", "a.ctn", "b.ctn"} << "texte attend un catalogue.";
+        QTest::newRow("version avec valeur")
+            << QStringList{"--version=2"} << "L'option --version ne prend pas de valeur.";
     }
     void mauvaisUsage() {
         QFETCH(QStringList, args);
-        const Sortie s = Lancer(args);
+        QFETCH(QString, message);
+        QTemporaryDir vide;
+        const Sortie s = Lancer(args, QStringLiteral("fr_FR.UTF-8"), vide.path());
         QCOMPARE(s.code, 2);
         QVERIFY(s.sortie.isEmpty());
-        QVERIFY(s.erreur().contains("Usage : cartulane-cli COMMANDE ARGUMENTS..."));
-        QVERIFY(s.erreur().contains("ajouter CATALOGUE NOM CHEMIN [--sans-sous-dossiers]"));
+        QCOMPARE(s.erreur(), message + "\nEssayez « cartulane-cli --help ».\n");
+        QVERIFY(QDir(vide.path()).isEmpty());
+    }
 
-        const Sortie aide = Lancer({"aide"});
-        QCOMPARE(aide.code, 0);
-        QVERIFY(aide.texte().startsWith("Usage : cartulane-cli"));
+    // The whole help only on request, on stdout; each command's help lists its options.
+    void aide_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("debut");
+        QTest::addColumn<QStringList>("lignes");
+        const QStringList generale{"Usage : cartulane-cli COMMANDE ARGUMENTS...",
+                                   "  ajouter CATALOGUE NOM CHEMIN [--sans-sous-dossiers]",
+                                   "  doubles CATALOGUE [--nom N] [--taille T] [--date D] "
+                                   "[--lecteur NOM]",
+                                   "  --version   Affiche le nom et la version du programme."};
+        QTest::newRow("--help") << QStringList{"--help"} << "Usage : cartulane-cli COMMANDE"
+                                << generale;
+        QTest::newRow("-h") << QStringList{"-h"} << "Usage : cartulane-cli COMMANDE" << generale;
+        QTest::newRow("aide") << QStringList{"aide"} << "Usage : cartulane-cli COMMANDE"
+                              << generale;
+        const QStringList rechercher{
+            "Usage : cartulane-cli rechercher CATALOGUE TEXTE [--dossiers] [--les-deux] "
+            "[--lecteur NOM]",
+            "  --dossiers     Cherche les dossiers au lieu des fichiers.",
+            "  -h, --help     Affiche cette aide."};
+        const QString debut = "Usage : cartulane-cli rechercher ";
+        QTest::newRow("commande --help")
+            << QStringList{"rechercher", "--help"} << debut << rechercher;
+        QTest::newRow("arguments et -h")
+            << QStringList{"rechercher", "x.ctn", "-h", "texte"} << debut << rechercher;
+        QTest::newRow("--help commande")
+            << QStringList{"--help", "rechercher"} << debut << rechercher;
+        QTest::newRow("aide commande") << QStringList{"aide", "rechercher"} << debut << rechercher;
+        QTest::newRow("sans option")
+            << QStringList{"dossiers", "--help"} << "Usage : cartulane-cli dossiers CATALOGUE\n"
+            << QStringList{"Affiche la clé de chaque dossier, dans l'ordre du catalogue."};
+    }
+    void aide() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, debut);
+        QFETCH(QStringList, lignes);
+        const Sortie s = Lancer(args);
+        QCOMPARE(s.code, 0);
+        QVERIFY(s.erreurs.isEmpty());
+        QVERIFY2(s.texte().startsWith(debut), qPrintable(s.texte()));
+        const QStringList sortie = s.texte().split('\n');
+        for (const QString &ligne : lignes)
+            QVERIFY2(sortie.contains(ligne), qPrintable(ligne));
+        for (const QString &ligne : sortie)
+            QVERIFY2(ligne.size() <= 79 || ligne.startsWith("Usage : "), qPrintable(ligne));
+    }
+
+    void version() {
+        const Sortie s = Lancer({"--version"});
+        QCOMPARE(s.code, 0);
+        QCOMPARE(s.texte(), QString("cartulane-cli 1.1\n"));
+        QVERIFY(s.erreurs.isEmpty());
+    }
+
+    // After "--", names and keys that begin with a dash are arguments.
+    void finDesOptions() {
+        QTemporaryDir d;
+        QVERIFY(QDir().mkpath(d.filePath("-tiret")));
+        EcrireFichier(d.filePath("-tiret/-a.txt"), "a");
+        const QString ctn = d.filePath("-t.ctn");
+        QCOMPARE(Lancer({"ajouter", "--", ctn, "-S", d.filePath("-tiret")}).code, 0);
+        const Sortie l = Lancer({"lister", ctn, "--", "-S : " + d.filePath("-tiret")});
+        QCOMPARE(l.code, 0);
+        QVERIFY(l.texte().startsWith("-a.txt\t"));
+        QCOMPARE(Lancer({"supprimer", ctn, "--", "-S"}).texte(),
+                 QString("0 fichiers dans 0 dossiers\n"));
     }
 
     // A missing, foreign or damaged file is refused with a message, never a crash, and

@@ -597,7 +597,9 @@ private slots:
         QVERIFY(titres.isEmpty());
         QCOMPARE(p.general.catalogue.nombreNoeuds(), dossiers + 1);
         QVERIFY(p.general.catalogue.nombreFiches() < fiches);
-        QVERIFY(QFileInfo::exists(FichierTempDe(chemin)));
+        // Reading leaves nothing beside the catalogue, cancelled or not.
+        QCOMPARE(QDir(dossier.path()).entryList({"grand.ctn*"}, QDir::Files),
+                 QStringList{"grand.ctn"});
     }
 
     // Changes dropped at the open's question, then the reading cancelled: what is left

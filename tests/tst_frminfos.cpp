@@ -56,6 +56,8 @@ class TestFrmInfosFichier : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(racine_.isValid());
+        // Program names are taken in the user's language: French here.
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         // The MIME database of the system stays reachable from the test's data folder.
         QDir().mkpath(chemin(QStringLiteral("share")));
         if (QFileInfo::exists(QStringLiteral("/usr/share/mime")))

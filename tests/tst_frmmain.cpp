@@ -153,6 +153,8 @@ class TestFenetrePrincipale : public QObject {
     }
 
 private slots:
+    // The list sorts by the collation of the user's language: French here.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
     void init() {
         QVERIFY(dossier_.isValid());
         dialogues_ = DialoguesTest();

@@ -53,7 +53,8 @@ void Remplir(Catalogue &c) {
                           "Disque1 : D:\\Photos\\README.TXT*1,00*01/02/2002",
                           "CD : /media/cd/Été/photo été.jpg*1,00*01/01/2000 00:00:01",
                           "CD : /media/cd/readme.txt*1,00*01/01/2000 00:00:01",
-                          "CD2 : /media/cd2/Readme.txt*3,00*03/03/2003"})
+                          "CD2 : /media/cd2/Readme.txt*3,00*03/03/2003",
+                          "CD2 : /media/cd2/-moins.txt*2,00*04/04/2004"})
         c.ajouterFiche(QString::fromUtf8(f));
 }
 
@@ -95,6 +96,15 @@ private slots:
             << CriteresNom{QStringLiteral("t"), CibleRecherche::Dossiers,
                            Portee{true, QStringLiteral("cd")}};
         QTest::newRow("rien") << QStringList{"zzz"} << CriteresNom{QStringLiteral("zzz"), {}, {}};
+        // After "--", a text may begin with a dash, or look like an option.
+        QTest::newRow("texte en tiret")
+            << QStringList{"--", "-moins"} << CriteresNom{QStringLiteral("-moins"), {}, {}};
+        QTest::newRow("options puis texte en tiret")
+            << QStringList{"--les-deux", "--lecteur", "CD", "--", "-"}
+            << CriteresNom{QStringLiteral("-"), CibleRecherche::LesDeux,
+                           Portee{true, QStringLiteral("CD")}};
+        QTest::newRow("texte comme une option")
+            << QStringList{"--", "--dossiers"} << CriteresNom{QStringLiteral("--dossiers"), {}, {}};
     }
     void rechercher() {
         QFETCH(QStringList, options);
@@ -176,24 +186,41 @@ private slots:
         QVERIFY(s.lignes.isEmpty());
     }
 
+    // One line says what is wrong, the next where the help is.
     void mauvaisUsage_data() {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("texte manquant") << QStringList{"rechercher", "LISTE"};
-        QTest::newRow("texte blanc") << QStringList{"rechercher", "LISTE", "   "};
+        QTest::addColumn<QString>("message");
+        QTest::newRow("texte manquant")
+            << QStringList{"rechercher", "LISTE"} << "rechercher attend un catalogue et un texte.";
+        QTest::newRow("texte blanc")
+            << QStringList{"rechercher", "LISTE", "   "} << "Le texte à rechercher est vide.";
         QTest::newRow("cibles exclusives")
-            << QStringList{"rechercher", "LISTE", "a", "--dossiers", "--les-deux"};
-        QTest::newRow("lecteur sans nom") << QStringList{"rechercher", "LISTE", "a", "--lecteur"};
-        QTest::newRow("option inconnue") << QStringList{"doubles", "LISTE", "--poids", "1"};
+            << QStringList{"rechercher", "LISTE", "a", "--dossiers", "--les-deux"}
+            << "--dossiers et --les-deux s'excluent.";
+        QTest::newRow("lecteur sans nom") << QStringList{"rechercher", "LISTE", "a", "--lecteur"}
+                                          << "Valeur manquante après --lecteur";
+        QTest::newRow("texte en tiret sans --")
+            << QStringList{"rechercher", "LISTE", "-moins"} << "Option inconnue : -m";
+        QTest::newRow("valeur à une option qui n'en prend pas")
+            << QStringList{"rechercher", "LISTE", "a", "--dossiers=oui"}
+            << "L'option --dossiers ne prend pas de valeur.";
+        QTest::newRow("option inconnue")
+            << QStringList{"doubles", "LISTE", "--poids", "1"} << "Option inconnue : --poids";
         QTest::newRow("option repetee")
-            << QStringList{"doubles", "LISTE", "--nom", "a", "--nom", "b"};
+            << QStringList{"doubles", "LISTE", "--nom", "a", "--nom", "b"}
+            << "Option répétée : --nom";
+        QTest::newRow("option repetee avec =")
+            << QStringList{"doubles", "LISTE", "--date=a", "--date", "b"}
+            << "Option répétée : --date";
     }
     void mauvaisUsage() {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
         arguments.replaceInStrings(QStringLiteral("LISTE"), fichier_);
         const Sortie s = Lancer(arguments);
         QCOMPARE(s.code, 2);
         QVERIFY(s.lignes.isEmpty());
-        QVERIFY(s.erreurs.contains(QStringLiteral("Usage")));
+        QCOMPARE(s.erreurs, message + QStringLiteral("\nEssayez « cartulane-cli --help ».\n"));
     }
 };
 
