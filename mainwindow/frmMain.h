@@ -85,8 +85,8 @@ private:
     struct EntreeMenu {
         const char16_t *nom;
         const char16_t *texte = nullptr;
-        QKeySequence raccourci;
-        std::function<void()> commande;
+        QKeySequence raccourci = {};
+        std::function<void()> commande = {};
         QAction *frmMain::*membre = nullptr; // where the item is kept, if anywhere
         bool cache = false;
     };

@@ -55,7 +55,7 @@ class TestAjoutCD : public QObject {
         return Controle<QToolButton>(d, QStringLiteral("btnLecteur%1").arg(i));
     }
     void Cliquer(const QWidget &d, const QString &bouton) {
-        QTest::mouseClick(Controle<QAbstractButton>(d, bouton), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(d, bouton), Qt::LeftButton);
     }
 
 private slots:

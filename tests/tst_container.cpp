@@ -209,14 +209,16 @@ private slots:
 
     void destinationEnLectureSeule() {
         QTemporaryDir dossier;
-        const SansDroitsAdministrateur sansDroits(dossier.path());
-        const auto chemin = [&dossier](const char *nom) { return dossier.filePath(nom); };
-        const QByteArray ancien = Longueur(3) + Compress2("abc");
-        EcrireFichier(chemin("protege.ctn"), ancien);
-        EcrireFichier(chemin("source.txt"), "nouveau");
-        QFile::setPermissions(chemin("protege.ctn"), QFile::ReadOwner);
-        QVERIFY(!CompresserFichier(chemin("source.txt"), chemin("protege.ctn"), 9).ok);
-        QCOMPARE(LireFichier(chemin("protege.ctn")), ancien);
+        QVERIFY(EnUtilisateurOrdinaire(dossier.path(), [&dossier] {
+            const QString protege = dossier.filePath("protege.ctn");
+            const QString source = dossier.filePath("source.txt");
+            const QByteArray ancien = Longueur(3) + Compress2("abc");
+            EcrireFichier(protege, ancien);
+            EcrireFichier(source, "nouveau");
+            QVERIFY(QFile::setPermissions(protege, QFile::ReadOwner));
+            QVERIFY(!CompresserFichier(source, protege, 9).ok);
+            QCOMPARE(LireFichier(protege), ancien);
+        }));
     }
 
     void versUnPeripherique() {

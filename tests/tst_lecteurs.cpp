@@ -224,15 +224,16 @@ private slots:
 
     void dossierIlisible() {
         QTemporaryDir dossier;
-        const SansDroitsAdministrateur sansDroits(dossier.path());
-        const QString ferme = dossier.filePath(QStringLiteral("ferme"));
-        QVERIFY(QDir().mkdir(ferme));
-        QVERIFY(QFile::setPermissions(ferme, QFileDevice::ReadOwner));
-        QVERIFY(!LecteurPret(ferme));
-        QVERIFY(QFile::setPermissions(ferme, QFileDevice::ExeOwner));
-        QVERIFY(!LecteurPret(ferme));
-        QVERIFY(QFile::setPermissions(ferme, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner));
+        QVERIFY(EnUtilisateurOrdinaire(dossier.path(), [&dossier] {
+            const QString ferme = dossier.filePath(QStringLiteral("ferme"));
+            QVERIFY(QDir().mkdir(ferme));
+            QVERIFY(QFile::setPermissions(ferme, QFileDevice::ReadOwner));
+            QVERIFY(!LecteurPret(ferme));
+            QVERIFY(QFile::setPermissions(ferme, QFileDevice::ExeOwner));
+            QVERIFY(!LecteurPret(ferme));
+            QVERIFY(QFile::setPermissions(ferme, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner));
+        }));
     }
 
     // The volumes of a fixture table: at most eight, in order, without a mount point that

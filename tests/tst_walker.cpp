@@ -331,29 +331,30 @@ private slots:
 
     void dossierIllisible() {
         QTemporaryDir d;
-        const SansDroitsAdministrateur sansDroits(d.path());
-        // "ferme" cannot be listed; "opaque" can be listed but its entries not examined.
-        for (const char *n : {"ferme", "opaque"}) {
-            Dossier(d.path() + "/" + n + "/sous");
-            EcrireFichier(d.path() + "/" + n + "/dedans.txt", 1);
-        }
-        EcrireFichier(d.path() + "/dehors.txt", 1);
-        QVERIFY(QFile::setPermissions(d.path() + "/ferme", QFileDevice::Permissions()));
-        QVERIFY(QFile::setPermissions(d.path() + "/opaque", QFileDevice::ReadOwner));
-        Catalogue c;
-        ContexteTest ctx;
-        const BilanAjout bilan = AjoutSource(c, ctx, Options("S", d.path()));
-        for (const char *n : {"ferme", "opaque"})
-            QFile::setPermissions(d.path() + "/" + n, QFileDevice::ReadOwner |
-                                                          QFileDevice::WriteOwner |
-                                                          QFileDevice::ExeOwner);
-        QCOMPARE(bilan.resultat, ResultatAjout::Termine);
-        QCOMPARE(bilan.entreesOmises, qsizetype(0));
-        QCOMPARE(c.nombreNoeuds(), qsizetype(3));
-        QVERIFY(c.indexNoeud("S : " + d.path() + "/ferme") > 0);
-        QVERIFY(c.indexNoeud("S : " + d.path() + "/opaque") > 0);
-        QCOMPARE(c.nombreFiches(), qsizetype(1));
-        QVERIFY(Fiche(c, "S : " + d.path() + "/dehors.txt*"));
+        QVERIFY(EnUtilisateurOrdinaire(d.path(), [&d] {
+            // "ferme" cannot be listed; "opaque" can be listed but its entries not examined.
+            for (const char *n : {"ferme", "opaque"}) {
+                Dossier(d.path() + "/" + n + "/sous");
+                EcrireFichier(d.path() + "/" + n + "/dedans.txt", 1);
+            }
+            EcrireFichier(d.path() + "/dehors.txt", 1);
+            QVERIFY(QFile::setPermissions(d.path() + "/ferme", QFileDevice::Permissions()));
+            QVERIFY(QFile::setPermissions(d.path() + "/opaque", QFileDevice::ReadOwner));
+            Catalogue c;
+            ContexteTest ctx;
+            const BilanAjout bilan = AjoutSource(c, ctx, Options("S", d.path()));
+            for (const char *n : {"ferme", "opaque"})
+                QFile::setPermissions(d.path() + "/" + n, QFileDevice::ReadOwner |
+                                                              QFileDevice::WriteOwner |
+                                                              QFileDevice::ExeOwner);
+            QCOMPARE(bilan.resultat, ResultatAjout::Termine);
+            QCOMPARE(bilan.entreesOmises, qsizetype(0));
+            QCOMPARE(c.nombreNoeuds(), qsizetype(3));
+            QVERIFY(c.indexNoeud("S : " + d.path() + "/ferme") > 0);
+            QVERIFY(c.indexNoeud("S : " + d.path() + "/opaque") > 0);
+            QCOMPARE(c.nombreFiches(), qsizetype(1));
+            QVERIFY(Fiche(c, "S : " + d.path() + "/dehors.txt*"));
+        }));
     }
 
     // A folder where another file system is mounted is catalogued but not entered.

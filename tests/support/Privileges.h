@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
-// Root ignores file permissions: a test of what an ordinary user meets runs its case while
-// one of these lives, under the user "nobody" (uid 65534). The folder given, if any, is
-// handed to that user first so that the case can work inside it. Without root, nothing
-// changes: the test already runs as an ordinary user.
+// Root ignores file permissions: what an ordinary user meets is tested as the user "nobody"
+// (uid 65534) when the tests run as root. Without root, nothing changes: the test already
+// runs as an ordinary user.
+
+// While one lives, the effective user is "nobody": enough for what opens or writes files,
+// and the test's state stays in this process.
 class SansDroitsAdministrateur {
 public:
-    explicit SansDroitsAdministrateur(const QString &dossierConfie = QString());
+    SansDroitsAdministrateur();
     ~SansDroitsAdministrateur();
     SansDroitsAdministrateur(const SansDroitsAdministrateur &) = delete;
     SansDroitsAdministrateur &operator=(const SansDroitsAdministrateur &) = delete;
@@ -16,3 +19,8 @@ public:
 private:
     bool actif_ = false;
 };
+
+// Runs the case in a child process that becomes "nobody" for good, real user included (the
+// permission tests of QFileInfo ask for the real user); the folder given is handed to that
+// user first. The case checks with QVERIFY and QCOMPARE as a test does. True when it passed.
+bool EnUtilisateurOrdinaire(const QString &dossierConfie, const std::function<void()> &cas);
