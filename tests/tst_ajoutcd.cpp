@@ -42,6 +42,8 @@ class TestAjoutCD : public QObject {
 
     QTemporaryDir parametres_;
     QTemporaryDir source_;
+    // Folders whose paths the catalogue cannot carry.
+    QTemporaryDir interdits_;
     std::unique_ptr<DialoguesTest> dialogues_;
     std::unique_ptr<General> general_;
 
@@ -66,7 +68,7 @@ private slots:
         EcrireFichier(source_.filePath(QStringLiteral("a.txt")), QByteArray(1536, 'a'));
         EcrireFichier(source_.filePath(QStringLiteral("Sous/b.txt")), "b");
         for (const char *interdit : {"a*b", "a\rb", "a\nb"})
-            QVERIFY(QDir(source_.path()).mkpath(QString::fromLatin1(interdit)));
+            QVERIFY(QDir(interdits_.path()).mkpath(QString::fromLatin1(interdit)));
     }
     void init() {
         dialogues_ = std::make_unique<DialoguesTest>();
@@ -262,7 +264,7 @@ private slots:
                              {"a\nb", "un saut de ligne"}};
             for (const auto &i : interdits)
                 QTest::addRow("%s: %s", quoi, i.caractere)
-                    << bouton << source_.filePath(QString::fromLatin1(i.dossier)) << "CD"
+                    << bouton << interdits_.filePath(QString::fromLatin1(i.dossier)) << "CD"
                     << QStringLiteral("Cartulane - Chemin incorrect")
                     << QStringLiteral("Ce dossier ne peut pas être ajouté : son chemin contient ") +
                            QString::fromUtf8(i.caractere) +

@@ -393,7 +393,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         enfant<QLineEdit>(f, "txtRecherche")->setText(QStringLiteral("photo"));
         bool annuleePendant = false;
-        QTimer::singleShot(0, &f, [&] {
+        // Esc once the search has reported some progress, at one of its yields.
+        QTimer pendant;
+        connect(&pendant, &QTimer::timeout, &f, [&] {
+            if (enfant<QProgressBar>(f, "ProgressBar1")->value() == 0)
+                return;
+            pendant.stop();
             QCOMPARE(enfant<QPushButton>(f, "btnFermer")->text(), QStringLiteral("Annuler"));
             QVERIFY(!liste(f)->isEnabled());
             QVERIFY(!enfant<QWidget>(f, "TabStrip1")->isEnabled());
@@ -401,6 +406,7 @@ private slots:
             QTest::keyClick(&f, Qt::Key_Escape);
             annuleePendant = true;
         });
+        pendant.start(0);
         enfant<QPushButton>(f, "btnRecherche")->click();
         QVERIFY(annuleePendant);
         QVERIFY(f.isVisible());
