@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <zlib.h>
 
@@ -209,7 +210,10 @@ private:
             }
             break;
         case Phase::Fichiers:
-            catalogue_.ajouterFiche(decoder(octets, taille));
+            // An empty line, or one without a star, is no record: skipped, so that a small
+            // file of millions of such lines costs nothing to keep.
+            if (std::memchr(octets, '*', size_t(taille)))
+                catalogue_.ajouterFiche(decoder(octets, taille));
             break;
         }
         if (contexte_.finTranche()) {
@@ -344,31 +348,33 @@ private:
 
 enum class Ecriture { Faite, Inadaptee, Echec };
 
-// Writes the catalogue text to the work file by large pieces. A first pass lets the
-// encoder choose; it is told to use UTF-8 when Windows-1252 turned out unfit.
-Ecriture EcrireTexte(const Catalogue &catalogue, const QString &temp, Contexte &contexte,
-                     bool utf8) {
-    QFile fichier(temp);
-    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return Ecriture::Echec;
+// Receives the encoded text by large pieces; false stops the encoding.
+using PuitsTexte = std::function<bool(const QByteArray &)>;
+
+// Encodes the catalogue text into the receiver, reporting the writer's status texts when
+// given a context. A first pass lets the encoder choose; it is told to use UTF-8 when
+// Windows-1252 turned out unfit.
+Ecriture EncoderTexte(const Catalogue &catalogue, bool utf8, const PuitsTexte &puits,
+                      Contexte *contexte) {
     EncodeurCatalogue encodeur(utf8);
-    bool ecrit = true;
+    bool recu = true;
     const auto vider = [&] {
-        const QByteArray octets = encodeur.prendre();
-        if (ecrit && fichier.write(octets) != octets.size())
-            ecrit = false;
+        if (recu && !puits(encodeur.prendre()))
+            recu = false;
     };
     const auto suite = [&] {
         if (encodeur.enAttente() >= kPieceEcriture)
             vider();
-        return ecrit && !encodeur.inadapte();
+        return recu && !encodeur.inadapte();
     };
-    contexte.statut(QStringLiteral("Enregistrement des dossiers"));
+    if (contexte)
+        contexte->statut(QStringLiteral("Enregistrement des dossiers"));
     encodeur.entete();
     for (qsizetype i = 0; suite() && i < catalogue.nombreNoeuds(); ++i)
         encodeur.noeud(catalogue.noeud(i));
     if (suite()) {
-        contexte.statut(QStringLiteral("Enregistrement des fichiers"));
+        if (contexte)
+            contexte->statut(QStringLiteral("Enregistrement des fichiers"));
         encodeur.section();
     }
     const QStringList &fiches = catalogue.List2();
@@ -376,12 +382,39 @@ Ecriture EcrireTexte(const Catalogue &catalogue, const QString &temp, Contexte &
         encodeur.fiche(fiches.at(i));
     if (!encodeur.inadapte())
         vider();
+    if (!recu)
+        return Ecriture::Echec;
     if (encodeur.inadapte() || encodeur.ambigu())
         return Ecriture::Inadaptee;
-    fichier.close();
-    if (!ecrit || fichier.error() != QFileDevice::NoError)
-        return Ecriture::Echec;
     return Ecriture::Faite;
+}
+
+// Writes the catalogue text to the work file.
+Ecriture EcrireTexte(const Catalogue &catalogue, const QString &temp, Contexte &contexte,
+                     bool utf8) {
+    QFile fichier(temp);
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return Ecriture::Echec;
+    const Ecriture ecriture = EncoderTexte(
+        catalogue, utf8,
+        [&fichier](const QByteArray &octets) { return fichier.write(octets) == octets.size(); },
+        &contexte);
+    fichier.close();
+    if (ecriture == Ecriture::Faite && fichier.error() != QFileDevice::NoError)
+        return Ecriture::Echec;
+    return ecriture;
+}
+
+qint64 gLongueurTexteMax = kLongueurConteneurMax;
+
+// At least the length of the text in bytes: each UTF-16 unit gives at most three bytes.
+qint64 BorneTexte(const Catalogue &catalogue) {
+    qint64 unites = 32; // header and section lines
+    for (qsizetype i = 0; i < catalogue.nombreNoeuds(); ++i)
+        unites += catalogue.noeud(i).cle.size() + catalogue.noeud(i).texte.size() + 11;
+    for (const QString &fiche : catalogue.List2())
+        unites += fiche.size() + 2;
+    return 3 * unites;
 }
 
 } // namespace
@@ -395,9 +428,41 @@ ResultatLecture LireCatalogue(Catalogue &catalogue, const QString &fichierCouran
     return Lecture(catalogue, fichierCourant, contexte).executer();
 }
 
+qint64 LongueurTexteMax() {
+    return gLongueurTexteMax;
+}
+
+void DefinirLongueurTexteMax(qint64 octets) {
+    gLongueurTexteMax = octets;
+}
+
+bool TexteTropLong(const Catalogue &catalogue) {
+    const qint64 limite = LongueurTexteMax();
+    if (BorneTexte(catalogue) <= limite)
+        return false;
+    // Near the limit: the exact length, by encoding without writing.
+    qint64 total = 0;
+    const PuitsTexte compter = [&total, limite](const QByteArray &octets) {
+        total += octets.size();
+        return total <= limite;
+    };
+    Ecriture ecriture = EncoderTexte(catalogue, false, compter, nullptr);
+    if (ecriture == Ecriture::Inadaptee) {
+        total = 0;
+        ecriture = EncoderTexte(catalogue, true, compter, nullptr);
+    }
+    return ecriture == Ecriture::Echec;
+}
+
+QString TexteCatalogueTropLong(const QString &fichierCourant) {
+    return QStringLiteral("Impossible d'enregistrer ") + fichierCourant +
+           QStringLiteral("\nLe catalogue est trop volumineux pour un fichier Cartulane "
+                          "(2 Go de texte au plus).");
+}
+
 bool EcrireCatalogue(const Catalogue &catalogue, const QString &fichierCourant,
                      Contexte &contexte) {
-    if (fichierCourant.isEmpty())
+    if (fichierCourant.isEmpty() || TexteTropLong(catalogue))
         return false;
     const QString temp = FichierTempDe(fichierCourant);
     Ecriture ecriture = EcrireTexte(catalogue, temp, contexte, false);

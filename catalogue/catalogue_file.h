@@ -10,7 +10,7 @@ class Contexte;
 //   one line per folder node, in node order: key*text*[Racine] for a root, key*text
 //   otherwise
 //   "[Fichiers]"
-//   one line per record of List2, unchanged
+//   one line per record of List2, unchanged (the reader skips a line without a star)
 // every line ended by CR LF, encoded as encodage.h says.
 
 enum class ResultatLecture {
@@ -39,11 +39,23 @@ QString FichierTempDe(const QString &fichierCourant);
 ResultatLecture LireCatalogue(Catalogue &catalogue, const QString &fichierCourant,
                               Contexte &contexte);
 
+// The longest catalogue text a save accepts: a catalogue file gives the text's length as a
+// 32-bit signed number, so 2 GiB - 1 bytes. Tests lower it.
+qint64 LongueurTexteMax();
+void DefinirLongueurTexteMax(qint64 octets);
+// True when the catalogue text would be longer than that; EcrireCatalogue then refuses
+// before writing anything. Costs a glance at each record's length, and an encoding without
+// writing only for a catalogue near the limit.
+bool TexteTropLong(const Catalogue &catalogue);
+// What to tell the user then (second line after a line break).
+QString TexteCatalogueTropLong(const QString &fichierCourant);
+
 // Writes the catalogue text to the work file, then packs it into the catalogue file, which
 // is replaced only once the new one is complete, and deletes the work file. Records come
 // from List2 (the authoritative list), so a TableFichiers left short by a cancel does not
 // matter. Reports "Enregistrement des dossiers", "Enregistrement des fichiers" and
 // "Compression de la liste" through the context; does not yield and cannot be cancelled.
-// Returns false on any failure; the old catalogue file is then left whole.
+// Returns false on any failure, a text too long among them; the old catalogue file is then
+// left whole.
 // Left to the caller: the busy state, the window caption, the message, ListeEnregistree.
 bool EcrireCatalogue(const Catalogue &catalogue, const QString &fichierCourant, Contexte &contexte);

@@ -55,7 +55,7 @@ void FluxCatalogue::envoyer(bool tout) {
         for (; fichesEnvoyees_ < fiches && !encodeur_.inadapte(); ++fichesEnvoyees_)
             encodeur_.fiche(liste.at(fichesEnvoyees_));
     }
-    if (encodeur_.inadapte() || encodeur_.total() > kLongueurConteneurMax) {
+    if (encodeur_.inadapte() || encodeur_.total() > LongueurTexteMax()) {
         abandonner();
         return;
     }

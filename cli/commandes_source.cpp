@@ -5,6 +5,7 @@
 #include "catalogue/textes.h"
 #include "cli/commandes.h"
 #include "cli/console.h"
+#include "cli/verrou.h"
 #include "scan/refus_ajout.h"
 #include "scan/walker.h"
 
@@ -31,6 +32,9 @@ int CommandeAjouter(const QCommandLineParser &ligne, Console &console) {
     const QString nom = SansEspaces(args.at(1)).toString();
     const QString chemin = CheminAAjouter(SansEspaces(args.at(2)).toString());
 
+    VerrouCatalogue verrou(fichier);
+    if (!verrou.prendre(console))
+        return 1;
     Catalogue catalogue;
     if (QFileInfo::exists(fichier) && !OuvrirCatalogue(catalogue, fichier, console))
         return 1;
@@ -76,6 +80,9 @@ int CommandeSupprimer(const QCommandLineParser &ligne, Console &console) {
     const QString fichier = args.at(0);
     const QString nom = SansEspaces(args.at(1)).toString();
 
+    VerrouCatalogue verrou(fichier);
+    if (!verrou.prendre(console))
+        return 1;
     Catalogue catalogue;
     if (!OuvrirCatalogue(catalogue, fichier, console))
         return 1;

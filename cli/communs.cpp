@@ -26,7 +26,11 @@ bool EnregistrerCatalogue(const Catalogue &catalogue, const QString &chemin, Con
     console.contexte().TraitementActif = true;
     if (EcrireCatalogue(catalogue, chemin, console.contexte()))
         return true;
-    EchecEnregistrement(chemin, console);
+    if (TexteTropLong(catalogue))
+        console.echec(QStringLiteral("Cartulane - Erreur Enregistrement"),
+                      TexteCatalogueTropLong(chemin));
+    else
+        EchecEnregistrement(chemin, console);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "catalogue/catalogue_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -42,8 +43,10 @@ bool CommandesFichier::proposerEnregistrement() {
     if (general_.ListeEnregistree)
         return true;
     switch (DemanderEnregistrement()) {
-    case Dialogues::RepOui:
-        return enregistrer() != Sauvegarde::Echec;
+    case Dialogues::RepOui: {
+        const Sauvegarde sauvegarde = enregistrer();
+        return sauvegarde != Sauvegarde::Echec && sauvegarde != Sauvegarde::Refusee;
+    }
     case Dialogues::RepNon:
         return true;
     default:
@@ -113,6 +116,7 @@ void CommandesFichier::lire(const QString &chemin, bool signalerEchecs) {
     g.definirTraitementActif(true);
 
     const ResultatLecture resultat = LireCatalogue(g.catalogue, chemin, contexte);
+    retenirEtatDisque(chemin);
 
     emit g.noeudsChanges();
     emit g.fichesChangees();
@@ -186,11 +190,27 @@ CommandesFichier::Sauvegarde CommandesFichier::enregistrerSous() {
 
 CommandesFichier::Sauvegarde CommandesFichier::ecrire() {
     const QString chemin = general_.FichierCourant;
+    if (changeSurDisque(chemin) &&
+        general_.dialogues.message(
+            fenetre_, QStringLiteral("Cartulane - Fichier modifié"),
+            QStringLiteral("Le fichier ") + chemin +
+                QStringLiteral(" a été modifié par un autre programme depuis son ouverture.\n"
+                               "L'enregistrer quand même et remplacer ces modifications ?"),
+            Dialogues::Exclamation, Dialogues::OuiNon) != Dialogues::RepOui) {
+        general_.FinTraitement();
+        return Sauvegarde::Refusee;
+    }
     if (!EcrireCatalogue(general_.catalogue, chemin, general_.contexte())) {
         general_.FinTraitement();
-        signalerEchecEnregistrement();
+        if (TexteTropLong(general_.catalogue))
+            general_.dialogues.message(fenetre_,
+                                       QStringLiteral("Cartulane - Erreur Enregistrement"),
+                                       TexteCatalogueTropLong(chemin), Dialogues::Erreur);
+        else
+            signalerEchecEnregistrement();
         return Sauvegarde::Echec;
     }
+    retenirEtatDisque(chemin);
     emit titreChange(TitreFenetre(chemin));
     general_.dialogues.message(fenetre_, QStringLiteral("Cartulane - Enregistrement OK"),
                                QStringLiteral("Fichier ") + chemin + QStringLiteral(" enregistré"),
@@ -198,6 +218,19 @@ CommandesFichier::Sauvegarde CommandesFichier::ecrire() {
     general_.ListeEnregistree = true;
     general_.FinTraitement();
     return Sauvegarde::Faite;
+}
+
+void CommandesFichier::retenirEtatDisque(const QString &chemin) {
+    const QFileInfo info(chemin);
+    etatDisque_ = EtatDisque{chemin, info.size(), info.lastModified()};
+}
+
+bool CommandesFichier::changeSurDisque(const QString &chemin) const {
+    if (chemin != etatDisque_.chemin)
+        return false;
+    const QFileInfo info(chemin);
+    return info.exists() &&
+           (info.size() != etatDisque_.taille || info.lastModified() != etatDisque_.date);
 }
 
 void CommandesFichier::signalerEchecEnregistrement() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -64,9 +65,20 @@ signals:
     void catalogueRemplace(bool videChemin);
 
 private:
-    // Outcome of a save: Echec means the user asked for it and it failed, so that a
-    // command which would drop the catalogue afterwards stops instead.
-    enum class Sauvegarde { Faite, Rien, Annulee, Echec };
+    // Outcome of a save: Echec means the user asked for it and it failed, Refusee that the
+    // user chose not to overwrite a file changed by another program; a command which would
+    // drop the catalogue afterwards stops instead.
+    enum class Sauvegarde { Faite, Rien, Annulee, Refusee, Echec };
+
+    // The catalogue file as this window last read or wrote it, so that a save notices a
+    // change made meanwhile by another program.
+    struct EtatDisque {
+        QString chemin;
+        qint64 taille = -1;
+        QDateTime date;
+    };
+    void retenirEtatDisque(const QString &chemin);
+    bool changeSurDisque(const QString &chemin) const;
 
     Sauvegarde enregistrer();
     Sauvegarde enregistrerSous();
@@ -81,4 +93,5 @@ private:
 
     General &general_;
     QWidget *fenetre_;
+    EtatDisque etatDisque_;
 };

@@ -4,16 +4,19 @@
 #include "application/Parametres.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/CommandesFichier.h"
+#include "mainwindow/EtatFenetre.h"
 #include "mainwindow/ListeFichiersModele.h"
 #include "resources/Icones.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 #include <limits>
 
 frmMain::frmMain(General &general, QWidget *parent)
@@ -51,7 +54,16 @@ void frmMain::Demarrer(const QString &premierArgument) {
         place.moveCenter(zone.center());
         setGeometry(place);
     }
-    showMaximized();
+    const EtatFenetre etat = LireEtatFenetre(general_.dossierParametres);
+    if (etat.vue >= int(Vue::GrandesIcones) && etat.vue <= int(Vue::Details))
+        definirVue(Vue(etat.vue));
+    if (etat.colonneTri >= 0)
+        emit vueDetails_->header()->sectionClicked(etat.colonneTri);
+    // Qt brings a place that no present screen shows back onto one.
+    if (etat.geometrie.isEmpty() || !restoreGeometry(etat.geometrie))
+        showMaximized();
+    else
+        show();
     executer([this, premierArgument] { commandes_->OuvertureLigneCommande(premierArgument); });
 }
 
@@ -92,6 +104,8 @@ void frmMain::terminer() {
     lireLargeursColonnes();
     // Nothing can be reported any more: the settings are simply not kept.
     EcrireParametres(general_);
+    EcrireEtatFenetre(general_.dossierParametres,
+                      EtatFenetre{saveGeometry(), int(vue_), fichiers_->colonneTri()});
     termine_ = true;
 }
 

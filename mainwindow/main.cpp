@@ -2,21 +2,17 @@
 #include "application/General.h"
 #include "application/Instance.h"
 #include "application/Parametres.h"
+#include "application/Traductions.h"
 #include "mainwindow/frmMain.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cartulane"));
-    // Qt's own texts (file dialogs, standard buttons) in French, when the system has them.
-    QTranslator traductionQt;
-    if (traductionQt.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traductionQt);
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Cartulane"));
+    InstallerTraductionsQt(app);
 
     DialoguesQt dialogues;
     const QString dossier = DossierParametresParDefaut();

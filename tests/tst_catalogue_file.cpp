@@ -2,6 +2,7 @@
 #include "catalogue/container.h"
 #include "catalogue/contexte.h"
 #include "catalogue/conversion.h"
+#include "catalogue/deflateur.h"
 #include "catalogue/model.h"
 #include "support/Fichiers.h"
 
@@ -240,6 +241,8 @@ private slots:
                                  "Disque1 : D:\\Photos\\b\nc.jpg*0,00*19/06/2002\r\n"
                                  "\r\n"
                                  "[Fichiers]\r\n"
+                                 "a\r\n"
+                                 "\r\r\n"
                                  "Disque1 : D:\\Photos\\fin.jpg*0,00*19/06/2002";
         QCOMPARE(lireTexte(texte, c, ctx), ResultatLecture::Ok);
         QCOMPARE(c.nombreNoeuds(), 3);
@@ -250,18 +253,17 @@ private slots:
         QCOMPARE(c.noeud(2).texte, "[Racine]");
         QCOMPARE(c.noeud(2).image, int(ImageDossier));
         QCOMPARE(c.noeud(2).parent, 0);
-        QCOMPARE(c.List2(),
-                 QStringList({"Disque1 : D:\\lisezmoi.txt*1,20*20/06/2002 16:33:17",
-                              "Disque1 : D:\\Photos\\€ é.jpg*1 234,56*19/06/2002",
-                              "Disque1 : D:\\Photos\\b\nc.jpg*0,00*19/06/2002", "", "[Fichiers]",
-                              "Disque1 : D:\\Photos\\fin.jpg*0,00*19/06/2002"}));
+        QCOMPARE(c.List2(), QStringList({"Disque1 : D:\\lisezmoi.txt*1,20*20/06/2002 16:33:17",
+                                         "Disque1 : D:\\Photos\\€ é.jpg*1 234,56*19/06/2002",
+                                         "Disque1 : D:\\Photos\\b\nc.jpg*0,00*19/06/2002",
+                                         "Disque1 : D:\\Photos\\fin.jpg*0,00*19/06/2002"}));
         VerifierAccord(c);
         QVERIFY(ctx.statuts.contains("Décompression de la liste"));
         QCOMPARE(ctx.dernier("Lecture des dossiers"), "Lecture des dossiers... 3");
-        QCOMPARE(ctx.dernier("Lecture des fichiers"), "Lecture des fichiers... 6");
+        QCOMPARE(ctx.dernier("Lecture des fichiers"), "Lecture des fichiers... 4");
         QCOMPARE(ctx.statuts.last(), "Affichage de la liste");
         QCOMPARE(ctx.progressions.last(), 0);
-        QCOMPARE(ctx.resumes, QStringList{"6 fichiers dans 3 dossiers"});
+        QCOMPARE(ctx.resumes, QStringList{"4 fichiers dans 3 dossiers"});
     }
 
     void lectureUtf8() {
@@ -307,7 +309,7 @@ private slots:
             texte += modele + "\r\n";
             attendu.append(QString::fromLatin1(modele));
         }
-        QByteArray longue = "X : /" + QByteArray(piece - 1 - texte.size() - 5, 'a');
+        QByteArray longue = "X : /*" + QByteArray(piece - 1 - texte.size() - 6, 'a');
         texte += longue + "\r\n"; // the CR is the last byte of the first piece
         attendu.append(QString::fromLatin1(longue));
         QCOMPARE(texte.indexOf('\r', piece - 10), piece - 1);
@@ -580,6 +582,40 @@ private slots:
 
         QVERIFY(!EcrireCatalogue(c, chemin("pas/de/dossier.ctn"), ctx));
         QVERIFY(!EcrireCatalogue(c, QString(), ctx));
+    }
+
+    // A text longer than a catalogue file can say is refused before anything is written;
+    // the limit is lowered here to a few hundred bytes. The exact length counts, in the
+    // encoding the save would choose.
+    void texteTropLong_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("windows-1252") << QStringLiteral("été");
+        QTest::newRow("utf-8") << QStringLiteral("日本");
+    }
+    void texteTropLong() {
+        QFETCH(QString, nom);
+        Catalogue c = Exemple();
+        c.ajouterFiche("Docs : /media/cd/" + nom + "*1,00*01/01/2001");
+        ContexteTest ctx;
+        QVERIFY(EcrireCatalogue(c, chemin("limite.ctn"), ctx));
+        const qint64 longueur = Texte(chemin("limite.ctn")).size();
+        const QByteArray ancien = LireFichier(chemin("limite.ctn"));
+        QVERIFY(!TexteTropLong(c));
+
+        DefinirLongueurTexteMax(longueur);
+        QVERIFY(!TexteTropLong(c));
+        QVERIFY(EcrireCatalogue(c, chemin("limite.ctn"), ctx));
+        DefinirLongueurTexteMax(longueur - 1);
+        QVERIFY(TexteTropLong(c));
+        ContexteTest refus;
+        QVERIFY(!EcrireCatalogue(c, chemin("limite.ctn"), refus));
+        DefinirLongueurTexteMax(kLongueurConteneurMax);
+        QVERIFY(refus.statuts.isEmpty());
+        QCOMPARE(LireFichier(chemin("limite.ctn")), ancien);
+        QVERIFY(!QFile::exists(chemin("limite.ctntmp")));
+        QCOMPARE(TexteCatalogueTropLong("/m/c.ctn"),
+                 "Impossible d'enregistrer /m/c.ctn\nLe catalogue est trop volumineux pour un "
+                 "fichier Cartulane (2 Go de texte au plus).");
     }
 
     void ecritureRemplace() {

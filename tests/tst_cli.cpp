@@ -1,11 +1,15 @@
 #include "catalogue/container.h"
 #include "support/Fichiers.h"
 
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -411,6 +415,129 @@ private slots:
         if (contenu.isEmpty())
             QCOMPARE(Lancer({"dossiers", ctn}).erreur(),
                      "Cartulane - Erreur d'ouverture: Impossible d'ouvrir " + ctn + "\n");
+    }
+
+    // A small file of millions of empty lines, or of lines without a star, opens within a
+    // small memory bound: such lines are no records and cost nothing to keep. The tool
+    // runs with 300 MB of address space; keeping those 40 million lines took far more.
+    void lignesVidesSansMemoire() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the bound.");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("AddressSanitizer reserves more address space than the bound.");
+#endif
+#endif
+        QTemporaryDir d;
+        const QString ctn = d.filePath("vide.ctn");
+        const QByteArray texte = "Cartulane 1.1\r\nS : /x*S*[Racine]\r\n[Fichiers]\r\n" +
+                                 QByteArray("\r\n").repeated(30'000'000) +
+                                 QByteArray("a\r\n").repeated(10'000'000) +
+                                 "S : /x/f*1,00*01/01/2001\r\n";
+        uLongf taille = compressBound(uLong(texte.size()));
+        QByteArray paquet(qsizetype(taille) + 4, '\0');
+        QCOMPARE(compress2(reinterpret_cast<Bytef *>(paquet.data() + 4), &taille,
+                           reinterpret_cast<const Bytef *>(texte.constData()), uLong(texte.size()),
+                           Z_BEST_SPEED),
+                 Z_OK);
+        paquet.resize(qsizetype(taille) + 4);
+        qToLittleEndian<qint32>(qint32(texte.size()), paquet.data());
+        EcrireFichier(ctn, paquet);
+        QVERIFY(paquet.size() < 1024 * 1024);
+
+        QProcess p;
+        p.start("/bin/sh", {"-c", "ulimit -v 300000 && exec \"$0\" lister \"$1\" \"S : /x\"",
+                            QStringLiteral(CARTULANE_CLI), ctn});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput().left(2), QByteArray("f\t"));
+    }
+
+    // Two adds to one catalogue at once: the second waits for the first, and both sources
+    // are kept.
+    void deuxAjoutsEnMemeTemps() {
+        QTemporaryDir d;
+        for (const char *nom : {"a", "b"}) {
+            QVERIFY(QDir().mkpath(d.filePath(nom)));
+            for (int i = 0; i < 1500; ++i)
+                EcrireFichier(d.filePath(QString(nom) + "/f" + QString::number(i)), "x");
+        }
+        for (int essai = 0; essai < 3; ++essai) {
+            const QString ctn = d.filePath("commun" + QString::number(essai) + ".ctn");
+            QProcess premier;
+            QProcess second;
+            premier.start(QStringLiteral(CARTULANE_CLI), {"ajouter", ctn, "A", d.filePath("a")});
+            second.start(QStringLiteral(CARTULANE_CLI), {"ajouter", ctn, "B", d.filePath("b")});
+            QVERIFY(premier.waitForFinished(120000));
+            QVERIFY(second.waitForFinished(120000));
+            QCOMPARE(premier.exitCode(), 0);
+            QCOMPARE(second.exitCode(), 0);
+            const Sortie s = Lancer({"dossiers", ctn});
+            QCOMPARE(s.code, 0);
+            QVERIFY2(s.texte().contains("A : " + d.filePath("a") + "\n") &&
+                         s.texte().contains("B : " + d.filePath("b") + "\n"),
+                     qPrintable(s.texte()));
+            QVERIFY(!QFile::exists(ctn + ".lock"));
+        }
+    }
+
+    // A writer that does not finish in time: the second one gives up with a message and
+    // changes nothing. A lock left by a writer that died is taken over.
+    void catalogueOccupe() {
+        QTemporaryDir d;
+        const QString ctn = d.filePath("occupe.ctn");
+        QCOMPARE(Lancer({"ajouter", ctn, "S", source_}).code, 0);
+        const QByteArray avant = Contenu(ctn);
+        {
+            QLockFile verrou(ctn + ".lock");
+            QVERIFY(verrou.lock());
+            const Sortie s = Lancer({"ajouter", ctn, "T", source_});
+            QCOMPARE(s.code, 1);
+            QCOMPARE(s.erreur(), "Cartulane - Catalogue occupé: Le catalogue " + ctn +
+                                     " est en cours de modification par un autre programme.\n"
+                                     "Réessayez quand il aura fini.\n");
+            QCOMPARE(Contenu(ctn), avant);
+        }
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            QLockFile abandonne(ctn + ".lock");
+            ::_exit(abandonne.lock() ? 0 : 1);
+        }
+        int statut = 0;
+        QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+        QCOMPARE(statut, 0);
+        QVERIFY(QFile::exists(ctn + ".lock"));
+        QCOMPARE(Lancer({"supprimer", ctn, "S"}).code, 0);
+        QVERIFY(!QFile::exists(ctn + ".lock"));
+    }
+
+    // A folder the user cannot write to: the lock goes to the user's runtime folder, and
+    // the save's own failure is what the user reads.
+    void verrouHorsDuDossier() {
+        if (::geteuid() != 0)
+            QSKIP("Needs root to run the tool as another user.");
+        QTemporaryDir d;
+        QVERIFY(QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ReadOther |
+                                                    QFile::ExeOther));
+        const QString ctn = d.filePath("seul.ctn");
+        QCOMPARE(Lancer({"ajouter", ctn, "S", source_}).code, 0);
+        const QByteArray avant = Contenu(ctn);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        p.setProcessEnvironment(env);
+        p.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                            QStringLiteral(CARTULANE_CLI), "supprimer", ctn, "S"});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 1);
+        const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(erreurs.contains("Cartulane - Erreur Enregistrement: Impossible d'enregistrer " +
+                                  ctn) &&
+                     !erreurs.contains("occupé"),
+                 qPrintable(erreurs));
+        QCOMPARE(Contenu(ctn), avant);
     }
 
     void listerDossierInconnu() {

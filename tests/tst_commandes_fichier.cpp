@@ -1,6 +1,7 @@
 #include "application/General.h"
 #include "application/Parametres.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/deflateur.h"
 #include "mainwindow/CommandesFichier.h"
 #include "support/DialoguesTest.h"
 #include "support/Fichiers.h"
@@ -408,6 +409,89 @@ private slots:
         QVERIFY(!QFileInfo::exists(FichierTempDe(chemin)));
         // Save does not touch the recent files; Save As does.
         QVERIFY(!QFileInfo::exists(CheminRecPathOpt(dossier.path())));
+    }
+
+    // Another program changed the catalogue file since the window read it: a save asks
+    // first. "Non" keeps the other program's file and the catalogue in memory, also when
+    // closing; "Oui" overwrites it; a later save of the window's own file asks nothing.
+    void enregistrerApresChangementExterieur() {
+        QTemporaryDir dossier;
+        Programme p(dossier.path());
+        const QString chemin = dossier.filePath("partage.ctn");
+        EcrireFichier(chemin, Conteneur(TexteCatalogue(2, 5)));
+        p.commandes.Ouvrir(chemin);
+        QCOMPARE(p.general.catalogue.nombreFiches(), 5);
+        const QByteArray autre = Conteneur(TexteCatalogue(3, 9));
+        EcrireFichier(chemin, autre);
+        p.general.ListeEnregistree = false;
+        const QString question =
+            "Le fichier " + chemin +
+            " a été modifié par un autre programme depuis son ouverture.\nL'enregistrer quand "
+            "même et remplacer ces modifications ?";
+
+        p.dialogues.messages.clear();
+        p.dialogues.reponses = {Dialogues::RepNon};
+        QSignalSpy occupe(&p.general, &General::etatOccupeChange);
+        p.commandes.Enregistrer();
+        QCOMPARE(p.dialogues.messages.size(), 1);
+        QCOMPARE(p.dialogues.messages[0].titre, QStringLiteral("Cartulane - Fichier modifié"));
+        QCOMPARE(p.dialogues.messages[0].texte, question);
+        QCOMPARE(p.dialogues.messages[0].boutons, Dialogues::OuiNon);
+        QCOMPARE(LireFichier(chemin), autre);
+        QVERIFY(!p.general.ListeEnregistree);
+        QCOMPARE(p.general.catalogue.nombreFiches(), 5);
+        QCOMPARE(occupe.last()[0].toBool(), false);
+
+        // Closing: save, then "Non" to the overwrite: the window stays open.
+        p.dialogues.messages.clear();
+        p.dialogues.reponses = {Dialogues::RepOui, Dialogues::RepNon};
+        QVERIFY(!p.commandes.DemandeFermeture());
+        QCOMPARE(p.dialogues.messages.size(), 2);
+        QCOMPARE(p.dialogues.messages[1].texte, question);
+        QCOMPARE(LireFichier(chemin), autre);
+
+        p.dialogues.messages.clear();
+        p.dialogues.reponses = {Dialogues::RepOui};
+        p.commandes.Enregistrer();
+        QCOMPARE(p.dialogues.messages.size(), 2);
+        QCOMPARE(p.dialogues.messages[0].texte, question);
+        QCOMPARE(p.dialogues.messages[1].titre, QStringLiteral("Cartulane - Enregistrement OK"));
+        QVERIFY(p.general.ListeEnregistree);
+        QVERIFY(LireFichier(chemin) != autre);
+
+        p.dialogues.messages.clear();
+        p.commandes.Enregistrer();
+        QCOMPARE(p.dialogues.messages.size(), 1);
+        QCOMPARE(p.dialogues.messages[0].titre, QStringLiteral("Cartulane - Enregistrement OK"));
+    }
+
+    // A catalogue whose text the file format cannot carry: refused with its own message
+    // before the file is touched (the limit lowered to a few bytes here).
+    void enregistrerTexteTropLong() {
+        QTemporaryDir dossier;
+        Programme p(dossier.path());
+        p.remplir();
+        const QString chemin = dossier.filePath("cd.ctn");
+        EcrireFichier(chemin, "ancien");
+        p.general.FichierCourant = chemin;
+        p.general.ListeEnregistree = false;
+        QSignalSpy occupe(&p.general, &General::etatOccupeChange);
+        DefinirLongueurTexteMax(100);
+        p.commandes.Enregistrer();
+        DefinirLongueurTexteMax(kLongueurConteneurMax);
+
+        QCOMPARE(p.dialogues.messages.size(), 1);
+        const DialoguesTest::Message &m = p.dialogues.messages[0];
+        QCOMPARE(m.titre, QStringLiteral("Cartulane - Erreur Enregistrement"));
+        QCOMPARE(m.texte, "Impossible d'enregistrer " + chemin +
+                              "\nLe catalogue est trop volumineux pour un fichier Cartulane (2 Go "
+                              "de texte au plus).");
+        QCOMPARE(m.icone, Dialogues::Erreur);
+        QVERIFY(!p.general.ListeEnregistree);
+        QCOMPARE(occupe.last()[0].toBool(), false);
+        QCOMPARE(LireFichier(chemin), QByteArray("ancien"));
+        QVERIFY(!QFileInfo::exists(FichierTempDe(chemin)));
+        QCOMPARE(p.general.catalogue.nombreFiches(), 2);
     }
 
     // The folder and the old file are read-only: the message, and the old file whole.

@@ -1,10 +1,27 @@
 #include "dialogs/Aide.h"
 #include "dialogs/frmAbout.h"
 #include "support/DialoguesTest.h"
+#include "support/Fichiers.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QUrlQuery>
 #include <QtTest>
+
+namespace {
+
+QList<QDialog *> FenetresAide() {
+    QList<QDialog *> fenetres;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmAide") && w->isVisible())
+            fenetres.append(qobject_cast<QDialog *>(w));
+    return fenetres;
+}
+
+} // namespace
 
 class TestFrmAbout : public QObject {
     Q_OBJECT
@@ -179,7 +196,8 @@ private slots:
         QVERIFY(dialogues_.urls.isEmpty());
     }
 
-    // The help page beside the program, opened by the desktop; no message on failure.
+    // The help page beside the program, opened by the desktop; no message on failure, and
+    // no help window for a page that is not there.
     void aide() {
         dialogues_.urlReussit = false;
         OuvrirAide(dialogues_);
@@ -187,6 +205,68 @@ private slots:
                  QList<QUrl>{QUrl::fromLocalFile(QCoreApplication::applicationDirPath() +
                                                  QStringLiteral("/Aide/Aide.htm"))});
         QVERIFY(dialogues_.messages.isEmpty());
+        QVERIFY(FenetresAide().isEmpty());
+    }
+
+    // Beside the program in a build folder, under share/ once installed anywhere.
+    void cheminAide_data() {
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("dossier de construction")
+            << QStringList{"bin/Aide/Aide.htm"} << "bin/Aide/Aide.htm";
+        QTest::newRow("installé") << QStringList{"share/cartulane/Aide/Aide.htm"}
+                                  << "share/cartulane/Aide/Aide.htm";
+        QTest::newRow("les deux") << QStringList{"bin/Aide/Aide.htm",
+                                                 "share/cartulane/Aide/Aide.htm"}
+                                  << "bin/Aide/Aide.htm";
+        QTest::newRow("aucune") << QStringList() << "bin/Aide/Aide.htm";
+    }
+    void cheminAide() {
+        QFETCH(QStringList, pages);
+        QFETCH(QString, attendu);
+        QTemporaryDir prefixe;
+        QVERIFY(QDir().mkpath(prefixe.filePath("bin")));
+        for (const QString &page : pages) {
+            QVERIFY(QDir().mkpath(QFileInfo(prefixe.filePath(page)).path()));
+            EcrireFichier(prefixe.filePath(page), "<html></html>");
+        }
+        QCOMPARE(CheminAide(prefixe.filePath("bin")), prefixe.filePath(attendu));
+    }
+
+    // Without a viewer, the page opens in the program's own window, links working inside.
+    void fenetreAide() {
+        const QString page = QStringLiteral(CARTULANE_SOURCE_DIR "/resources/Aide/Aide.htm");
+        dialogues_.urlReussit = true;
+        OuvrirAide(dialogues_, page);
+        QVERIFY(FenetresAide().isEmpty());
+
+        dialogues_.urls.clear();
+        dialogues_.urlReussit = false;
+        OuvrirAide(dialogues_, page);
+        OuvrirAide(dialogues_, page);
+        QCOMPARE(dialogues_.urls.size(), 2);
+        QVERIFY(dialogues_.messages.isEmpty());
+        const QList<QDialog *> fenetres = FenetresAide();
+        QCOMPARE(fenetres.size(), 1);
+        QDialog *fenetre = fenetres.first();
+        QVERIFY(fenetre->isVisible());
+        QCOMPARE(fenetre->windowTitle(), QStringLiteral("Cartulane - Aide"));
+        auto *texte = fenetre->findChild<QTextBrowser *>(QStringLiteral("txtAide"));
+        QVERIFY(texte);
+        QVERIFY(texte->toPlainText().contains(QStringLiteral("Ajouter une source")));
+
+        QUrl ancre = QUrl::fromLocalFile(page);
+        ancre.setFragment(QStringLiteral("doubles"));
+        emit texte->anchorClicked(QUrl(QStringLiteral("#doubles")));
+        QCOMPARE(texte->source(), ancre);
+        dialogues_.urls.clear();
+        emit texte->anchorClicked(QUrl(AdresseSite()));
+        QCOMPARE(dialogues_.urls, QList<QUrl>{QUrl(AdresseSite())});
+        QCOMPARE(texte->source(), ancre);
+
+        QTest::mouseClick(fenetre->findChild<QPushButton *>(QStringLiteral("btnFermer")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(FenetresAide().isEmpty());
     }
 
     // The page that the build puts beside the program.

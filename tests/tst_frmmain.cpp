@@ -3,10 +3,12 @@
 #include "catalogue/catalogue_file.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/CommandesFichier.h"
+#include "mainwindow/EtatFenetre.h"
 #include "mainwindow/ListeFichiersModele.h"
 #include "mainwindow/Survol.h"
 #include "mainwindow/frmMain.h"
 #include "support/DialoguesTest.h"
+#include "support/Fichiers.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -860,6 +863,38 @@ private slots:
         w().resize(w().width() + 40, w().height());
         QTRY_COMPARE(w().geometrieTwips().Frame2.gauche,
                      int(ArrondiPair(qint64(w().geometrieTwips().Frame1.largeur) * 50, 100)));
+    }
+
+    // The place, the view mode and the sort column come back at the next start, in a file
+    // of their own: para.opt keeps its one line of seven values.
+    void etatRetrouve() {
+        w().definirVue(frmMain::Vue::Liste);
+        emit details()->header()->sectionClicked(1);
+        w().showNormal();
+        w().setGeometry(QRect(QPoint(20, 30), QSize(600, 400)));
+        QTRY_COMPARE(w().geometry().size(), QSize(600, 400));
+        const QRect place = w().geometry();
+        QVERIFY(w().close());
+        const QByteArray para = LireFichier(CheminParaOpt(dossier_.path()));
+        QCOMPARE(para.count("\r\n"), 1);
+        QCOMPARE(para.count(','), 6);
+        QVERIFY(QFile::exists(CheminEtatFenetre(dossier_.path())));
+
+        fenetre_ = std::make_unique<frmMain>(*general_);
+        w().Demarrer(QString());
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        QCOMPARE(w().vue(), frmMain::Vue::Liste);
+        QCOMPARE(details()->header()->sortIndicatorSection(), 1);
+        QVERIFY(!w().isMaximized());
+        QCOMPARE(w().geometry(), place);
+
+        // A place off every screen is brought back onto one.
+        w().move(20000, 15000);
+        QVERIFY(w().close());
+        fenetre_ = std::make_unique<frmMain>(*general_);
+        w().Demarrer(QString());
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        QVERIFY(w().screen()->availableGeometry().intersects(w().frameGeometry()));
     }
 
     void colonnesRemisesAChaqueTaille() {

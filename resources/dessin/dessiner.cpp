@@ -1,8 +1,9 @@
 // Draws the program's pictures into resources/images: every icon at 16, 24, 32, 48 and
-// 64 pixels and the background of the about box at 1x and 2x. The PNGs are kept in the
-// repository; run this again after changing a drawing:
+// 64 pixels and the background of the about box at 1x and 2x; and the desktop's icons of
+// the program and of its catalogues into resources/icones, a hicolor theme tree. The PNGs
+// are kept in the repository; run this again after changing a drawing:
 //   cmake --build BUILD --target dessiner-images && BUILD/resources/dessiner-images
-//   resources/images
+//   resources/images resources/icones
 #include <QConicalGradient>
 #include <QDir>
 #include <QFont>
@@ -345,6 +346,16 @@ void Cartulane32(QPainter &p) {
     Disque32(p, QPointF(23.5, 21.5), 8);
 }
 
+void Catalogue32(QPainter &p) {
+    // A catalogue file: a sheet with the program's box on it.
+    Feuille32(p, 4.5, 27.5, false);
+    p.save();
+    p.translate(7, 9);
+    p.scale(0.62, 0.62);
+    Cartulane32(p);
+    p.restore();
+}
+
 // ---- 16-pixel drawings ----------------------------------------------------------------
 
 void Feuille16(QPainter &p) {
@@ -421,6 +432,21 @@ bool EcrireIcone(const QString &dossier, const char *nom, const Dessin &grand,
     return ok;
 }
 
+// The desktop's icon theme: DOSSIER/hicolor/NxN/GENRE/NOM.png at every size it asks for.
+bool EcrireIconeTheme(const QString &dossier, const char *genre, const char *nom,
+                      const Dessin &dessin) {
+    bool ok = true;
+    for (const int taille : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString sousDossier =
+            QStringLiteral("%1/hicolor/%2x%2/%3").arg(dossier).arg(taille).arg(genre);
+        ok = QDir().mkpath(sousDossier) &&
+             Ecrire(Rendre(dessin, 32, taille),
+                    sousDossier + QLatin1Char('/') + QLatin1String(nom) + QStringLiteral(".png")) &&
+             ok;
+    }
+    return ok;
+}
+
 void FondAPropos(QPainter &p) {
     const QRectF cadre(0, 0, 483, 293);
     p.fillRect(cadre, Vertical(0, 293, QColor(18, 52, 108), QColor(6, 20, 48)));
@@ -475,8 +501,8 @@ void FondAPropos(QPainter &p) {
 
 int main(int argc, char **argv) {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: dessiner-images DOSSIER\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: dessiner-images IMAGES ICONES\n");
         return 2;
     }
     const QString dossier = QString::fromLocal8Bit(argv[1]);
@@ -522,5 +548,9 @@ int main(int argc, char **argv) {
                                                   : QStringLiteral("/apropos@2x.png"))) &&
              ok;
     }
+    const QString icones = QString::fromLocal8Bit(argv[2]);
+    ok = EcrireIconeTheme(icones, "apps", "org.example.Cartulane", Cartulane32) && ok;
+    ok = EcrireIconeTheme(icones, "mimetypes", "application-x-cartulane-catalogue", Catalogue32) &&
+         ok;
     return ok ? 0 : 1;
 }
