@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the benchmark scripts (sourced, not run). A benchmark fails loudly: a side that
 # did not succeed, a count that differs from its reference's, or a figure above its limit
 # prints "ECHEC: ..." and makes the script exit with status 1.

@@ -18,8 +18,8 @@ tail -c +5 "$CATALOGUE" | zlib-flate -uncompress |
 NOM=$(awk -v m="$(($(wc -l <"$NOMS") / 2 + 1))" 'NR == m { print; exit }' "$NOMS")
 
 cpu() { # best CPU seconds of five runs of the command, its output kept in $NOMS.n
-    local t i meilleur=()
-    for i in 1 2 3 4 5; do
+    local t meilleur=()
+    for _ in 1 2 3 4 5; do
         t=$( { TIMEFORMAT='%3U %3S'; time "$@" >"$NOMS.n"; } 2>&1 ) || echec "$* a echoue"
         meilleur+=("$(echo "$t" | awk '{ print $1 + $2 }')")
     done

@@ -4,7 +4,7 @@
 # short (a failure of their own side, a count that differs from the reference's, a figure
 # above its limit); the status is then 1.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 export BUILD=$PWD/build-bench
 echecs=()
 for script in bench/*.sh; do
