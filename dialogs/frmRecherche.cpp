@@ -1,5 +1,6 @@
 #include "dialogs/frmRecherche.h"
 
+#include "application/BoutonParDefaut.h"
 #include "application/Dialogues.h"
 #include "application/General.h"
 #include "catalogue/contexte.h"
@@ -137,7 +138,7 @@ void frmRecherche::construireOngletRecherche() {
     police.setPointSizeF(9.75);
     txtRecherche->setFont(police);
     btnRecherche =
-        Nomme(new QPushButton(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame1),
+        Nomme(new BoutonParDefaut(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame1),
               "btnRecherche");
     btnRecherche->setToolTip(QStringLiteral("Lance la recherche suivant les options choisis"));
     d1->addWidget(txtRecherche);
@@ -192,7 +193,7 @@ void frmRecherche::construireOngletDoubles() {
             txtMmTaille);
     critere(QStringLiteral("Même date"), "chkMmDate", "txtMmDate", false, chkMmDate, txtMmDate);
     btnDoubles =
-        Nomme(new QPushButton(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame6),
+        Nomme(new BoutonParDefaut(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame6),
               "btnDoubles");
     d6->addWidget(btnDoubles);
 
@@ -370,6 +371,8 @@ void frmRecherche::btnRecherche_Click() {
     if (TexteRechercheVide(texte))
         return;
     general_.DerniereRecherche = texte;
+    // Once the search is over, the keyboard goes back to the search box.
+    retourFocus_ = txtRecherche;
     const CriteresNom criteres{texte, cible(), portee()};
     Catalogue &catalogue = general_.catalogue;
     executer([&catalogue, criteres](Contexte &contexte, SortieRecherche &sortie) {
@@ -429,9 +432,17 @@ void frmRecherche::Annuler() {
 }
 
 void frmRecherche::activerCommandes(bool actif) {
+    // The disabled controls lose the focus: it comes back when they are enabled again.
+    if (!actif && !retourFocus_)
+        retourFocus_ = focusWidget();
     for (QWidget *w : std::initializer_list<QWidget *>{btnRecherche, btnDoubles, TabStrip1,
                                                        ListFichier, Frame1, Frame2, Frame3, Frame6})
         w->setEnabled(actif);
+    if (actif && retourFocus_) {
+        if (retourFocus_->isEnabled() && retourFocus_->isVisible())
+            retourFocus_->setFocus();
+        retourFocus_.clear();
+    }
 }
 
 void frmRecherche::definirPlage(qint64 minimum, qint64 maximum) {

@@ -4,6 +4,7 @@
 #include "mainwindow/Disposition.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <QVector>
 #include <functional>
@@ -170,6 +171,8 @@ private:
     Vue vue_ = Vue::Details;
 
     GeometrieFenetre geometrie_;
+    // The control that held the focus when the busy state began.
+    QPointer<QWidget> focusAvantOccupe_;
     bool DeplacementSeparateur = false;
 
     // Progress bar: values are shifted and divided when the range does not fit an int.

@@ -782,6 +782,37 @@ private slots:
         general_->FinTraitement();
     }
 
+    // Leaving the busy state gives the focus back to the control that held it, without the
+    // path box's text selected for the next key to replace.
+    void focusApresOccupation() {
+        cliquerNoeud("CD1 : /media/cd1");
+        arbre()->setFocus();
+        general_->DebutTraitement();
+        QVERIFY(!arbre()->hasFocus());
+        QTest::mouseClick(controle<QPushButton>("btnAnnuler"), Qt::LeftButton);
+        QVERIFY(!controle<QPushButton>("btnAnnuler")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), arbre());
+        QVERIFY(!chemin()->lineEdit()->hasSelectedText());
+        // An operation that ends by itself gives it back as well.
+        details()->setFocus();
+        general_->DebutTraitement();
+        general_->DebutTraitement();
+        general_->FinTraitement();
+        QCOMPARE(QApplication::focusWidget(), details());
+    }
+
+    // btnOK, the window's default button, shows the keyboard focus like any control.
+    void marqueDuFocusSurOK() {
+        auto *ok = controle<QPushButton>("btnOK");
+        chemin()->setFocus();
+        QTest::keyClick(chemin(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        const QImage avec = ok->grab().toImage();
+        QTest::keyClick(ok, Qt::Key_Backtab);
+        QVERIFY(!ok->hasFocus());
+        QVERIFY(ok->grab().toImage() != avec);
+    }
+
     // --- source deletion ---
 
     void suppressionSelonLeFocus() {

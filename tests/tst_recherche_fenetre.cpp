@@ -335,6 +335,29 @@ private slots:
         QCOMPARE(enfant<QLineEdit>(f, "txtMmNom")->text(), colonne(f, 0).at(2));
     }
 
+    // The search disables the box that holds the keyboard: once it is over, the keyboard
+    // goes back to the search box, or for duplicates to where it was.
+    void focusApresRecherche() {
+        Remplir(general_->catalogue);
+        frmRecherche f(*general_);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto *texte = enfant<QLineEdit>(f, "txtRecherche");
+        texte->setText(QStringLiteral("photo"));
+        QTest::keyClick(texte, Qt::Key_Return);
+        QCOMPARE(liste(f)->model()->rowCount(), 4);
+        QCOMPARE(QApplication::focusWidget(), texte);
+        QTest::mouseClick(enfant<QPushButton>(f, "btnRecherche"), Qt::LeftButton);
+        QCOMPARE(liste(f)->model()->rowCount(), 4);
+        QCOMPARE(QApplication::focusWidget(), texte);
+        f.preparerDoubles(QStringLiteral("photo.txt"), QString(), QString());
+        auto *nom = enfant<QLineEdit>(f, "txtMmNom");
+        nom->setFocus();
+        QTest::keyClick(nom, Qt::Key_Return);
+        QCOMPARE(liste(f)->model()->rowCount(), 2);
+        QCOMPARE(QApplication::focusWidget(), nom);
+    }
+
     void menuSansSelection() {
         Remplir(general_->catalogue);
         frmRecherche f(*general_);
@@ -444,6 +467,7 @@ private slots:
         QVERIFY(lignes > 0);
         QVERIFY(lignes < general_->catalogue.nombreFiches());
         QVERIFY(enfant<QProgressBar>(f, "ProgressBar1")->value() > 0);
+        QCOMPARE(QApplication::focusWidget(), enfant<QLineEdit>(f, "txtRecherche"));
         // Idle again: Esc closes.
         QTest::keyClick(&f, Qt::Key_Escape);
         QVERIFY(!f.isVisible());
