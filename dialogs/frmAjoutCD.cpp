@@ -381,18 +381,9 @@ void frmAjoutCD::SignalerBilan(Dialogues &dialogues, QWidget *parent, const Bila
                           QStringLiteral("Impossible d'ajouter ") + bilan.CheminSource +
                               QStringLiteral(" , "),
                           Dialogues::Erreur);
-    if (bilan.entreesOmises <= 0)
+    const QString omissions = TexteOmissions(bilan);
+    if (omissions.isEmpty())
         return;
-    const QString texte =
-        bilan.entreesOmises == 1
-            ? QStringLiteral("1 entrée n'a pas été cataloguée : son nom contient « * » ou un saut "
-                             "de ligne, que le catalogue ne peut pas enregistrer, ou elle a "
-                             "disparu pendant la lecture.")
-            : QStringLiteral("%1 entrées n'ont pas été cataloguées : leur nom contient « * » ou "
-                             "un saut de ligne, que le catalogue ne peut pas enregistrer, ou elles "
-                             "ont disparu pendant la lecture.")
-                  .arg(bilan.entreesOmises);
-    dialogues.message(parent, QStringLiteral("Cartulane - Entrées omises"),
-                      texte + QStringLiteral("\nUn dossier omis l'est avec tout son contenu."),
+    dialogues.message(parent, QStringLiteral("Cartulane - Entrées omises"), omissions,
                       Dialogues::Exclamation);
 }
