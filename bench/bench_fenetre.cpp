@@ -1,6 +1,8 @@
 // The main window on a large catalogue: opening it through the Open command until the
-// tree shows it, listing folders by clicks on their nodes, and removing a source, with
-// the longest time the window went without handling its events.
+// tree shows it, listing folders by clicks on their nodes, expanding and collapsing the
+// tree, and removing a source, with the longest time the window went without handling its
+// events. One line per operation for fenetre.sh: its name, its milliseconds, its longest
+// freeze in milliseconds, then counts.
 #include "application/Dialogues.h"
 #include "application/General.h"
 #include "mainwindow/ArbreModele.h"
@@ -99,11 +101,9 @@ int main(int argc, char **argv) {
     QApplication::processEvents();
     const double ouverture = Millisecondes(chrono);
     const qint64 gelOuverture = veille.arreter();
-    std::printf("ouverture: %.0f ms, %lld fiches, %lld dossiers dans l'arbre, plus long gel %lld "
-                "ms\n",
-                ouverture, static_cast<long long>(general.catalogue.nombreFiches()),
-                static_cast<long long>(modele->nombreNoeuds()),
-                static_cast<long long>(gelOuverture));
+    std::printf("ouverture %.0f %lld %lld %lld\n", ouverture, static_cast<long long>(gelOuverture),
+                static_cast<long long>(general.catalogue.nombreFiches()),
+                static_cast<long long>(modele->nombreNoeuds()));
     if (modele->nombreNoeuds() == 0)
         return 1;
 
@@ -121,6 +121,7 @@ int main(int argc, char **argv) {
     double premier = 0;
     qint64 gelPremier = 0;
     lister(modele->nombreNoeuds() / 2, premier, gelPremier);
+    std::printf("premier_listage %.1f %lld\n", premier, static_cast<long long>(gelPremier));
     const int tours = 200;
     double total = 0;
     qint64 pireGel = 0;
@@ -131,10 +132,7 @@ int main(int argc, char **argv) {
         total += duree;
         pireGel = qMax(pireGel, gel);
     }
-    std::printf("premier listage (index des dossiers): %.1f ms, plus long gel %lld ms\n", premier,
-                static_cast<long long>(gelPremier));
-    std::printf("listage d'un dossier: %.3f ms en moyenne sur %d clics, plus long gel %lld ms\n",
-                total / tours, tours, static_cast<long long>(pireGel));
+    std::printf("listage %.3f %lld %d\n", total / tours, static_cast<long long>(pireGel), tours);
 
     // Expanding and collapsing the whole tree.
     for (const char *commande : {"mnuDevTout", "mnuRedTout"}) {
@@ -142,8 +140,8 @@ int main(int argc, char **argv) {
         chrono.restart();
         fenetre.findChild<QAction *>(QString::fromLatin1(commande))->trigger();
         QApplication::processEvents();
-        std::printf("%s: %.0f ms\n", commande, Millisecondes(chrono));
-        veille.arreter();
+        const double duree = Millisecondes(chrono);
+        std::printf("%s %.0f %lld\n", commande, duree, static_cast<long long>(veille.arreter()));
     }
 
     // Removing the first source: its records, the record table and its nodes.
@@ -155,8 +153,7 @@ int main(int argc, char **argv) {
     QApplication::processEvents();
     const double suppression = Millisecondes(chrono);
     const qint64 gelSuppression = veille.arreter();
-    std::printf("suppression d'une source: %.0f ms, reste %lld fiches, plus long gel %lld ms\n",
-                suppression, static_cast<long long>(general.catalogue.nombreFiches()),
-                static_cast<long long>(gelSuppression));
+    std::printf("suppression %.0f %lld %lld\n", suppression, static_cast<long long>(gelSuppression),
+                static_cast<long long>(general.catalogue.nombreFiches()));
     return 0;
 }

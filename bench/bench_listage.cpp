@@ -1,5 +1,6 @@
-// Listing one folder: the folder index against the full scan of every record that cuts
-// each record and compares its folder key.
+// Listing one folder: the folder index against the cheapest honest scan of every record,
+// which compares the folder key at the start of each record without building any string.
+// Prints "listage T_INDEX_MS N T_SCAN_MS N_SCAN T_CONSTRUCTION_MS" for listage.sh.
 #include "catalogue/model.h"
 
 #include <QCoreApplication>
@@ -34,15 +35,13 @@ int main(int argc, char **argv) {
     t.restart();
     qsizetype parScan = 0;
     const QStringList &fiches = c.List2();
-    for (qsizetype i = 0; i < fiches.size(); ++i)
-        if (DecouperFiche(fiches.at(i)).CleDossier == cle)
+    for (const QString &fiche : fiches)
+        if (QStringView(fiche).left(LongueurCleDossier(fiche)) == cle)
             ++parScan;
     const double scan = t.nsecsElapsed() / 1e6;
 
-    std::printf("listage d'un dossier de %lld fichiers parmi %lld: %.4f ms par l'index / "
-                "%.1f ms par le parcours de toutes les fiches = %.2e\n",
-                static_cast<long long>(trouves / tours), static_cast<long long>(nombre), parIndex,
-                scan, parIndex / scan);
-    std::printf("construction de l'index des dossiers (une fois par changement): %.1f ms\n", index);
-    return parScan == trouves / tours ? 0 : 1;
+    std::printf("listage %.4f %lld %.2f %lld %.1f\n", parIndex,
+                static_cast<long long>(trouves / tours), scan, static_cast<long long>(parScan),
+                index);
+    return 0;
 }

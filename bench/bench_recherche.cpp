@@ -1,6 +1,7 @@
 // The name search and the duplicate search over a catalogue file, as the search window
-// runs them (rows kept as the result list keeps them). Prints the best CPU seconds of a
-// few runs of each, for recherche.sh: "recherche S N" and "doubles S N" (N rows found).
+// runs them (rows kept as the result list keeps them): files whose name holds TEXTE, files
+// named NOM. Prints the best CPU seconds of a few runs of each, for recherche.sh:
+// "recherche S N" and "doubles S N" (N rows found).
 #include "catalogue/catalogue_file.h"
 #include "catalogue/contexte.h"
 #include "catalogue/model.h"
@@ -45,8 +46,8 @@ template <typename Recherche> void Mesurer(const char *nom, Recherche recherche)
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_recherche CATALOGUE.ctn TEXTE\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bench_recherche CATALOGUE.ctn TEXTE NOM\n");
         return 2;
     }
     Catalogue catalogue;
@@ -64,9 +65,8 @@ int main(int argc, char **argv) {
     Mesurer("recherche",
             [&](SortieListe &sortie) { RechercherNom(catalogue, contexte, nom, sortie); });
 
-    // The reference of a duplicate search comes from a row: "Même nom", as at opening.
     CriteresDoubles doubles;
-    doubles.nom = DecouperFiche(catalogue.List2().at(catalogue.nombreFiches() / 2)).NomFichier;
+    doubles.nom = QString::fromLocal8Bit(argv[3]);
     Mesurer("doubles",
             [&](SortieListe &sortie) { RechercherDoubles(catalogue, contexte, doubles, sortie); });
     return 0;

@@ -1,43 +1,47 @@
 #!/usr/bin/env bash
-# Name search over a 1,000,000-record catalogue against `grep -c -i -F` over its unpacked
-# text (at most 2x), and a duplicate search against that name search (at most 1x), in the
-# same run. Times are CPU seconds (user + system), the best of five runs on each side, so
-# that other work on the machine weighs less on the ratios.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-BUILD=${BUILD:-$PWD/build-bench}
-if [ ! -x "$BUILD/bench/bench_recherche" ]; then
-    cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$BUILD" -j2 --target bench_recherche >/dev/null
-fi
-CATALOGUE=${CATALOGUE:-/tmp/cartulane_bench_1000000.ctn}
-if [ ! -f "$CATALOGUE" ]; then
-    python3 bench/generer_catalogue.py "$CATALOGUE" --fichiers 1000000 --dossiers 50000
-fi
+# Name search over a 1,000,000-record catalogue against `grep -c -i -F` over the file names
+# of its unpacked text (at most 2x), and a duplicate search ("Même nom") against grouping
+# those names with awk (at most 1x), in the same run. Both sides must find the same rows.
+# Times are CPU seconds (user + system), the best of five runs on each side, so that other
+# work on the machine weighs less on the ratios.
+source "$(dirname "$0")/commun.sh"
+construire bench_recherche
+CATALOGUE=${CATALOGUE:-$(catalogue_genere 1000000 50000)}
 TEXTE=${TEXTE:-photo}
-TXT=$(mktemp /tmp/cartulane_bench_recherche.XXXXXX)
-trap 'rm -f "$TXT" "$TXT.n"' EXIT
-tail -c +5 "$CATALOGUE" | zlib-flate -uncompress >"$TXT"
+NOMS=$(mktemp /tmp/cartulane_bench_noms.XXXXXX)
+trap 'rm -f "$NOMS" "$NOMS.n"' EXIT
+# The name of each record: after the last separator of its key, before its first star.
+tail -c +5 "$CATALOGUE" | zlib-flate -uncompress |
+    awk 'f { sub(/\*.*/, ""); n = split($0, p, "/"); print p[n] } /^\[Fichiers\]\r?$/ { f = 1 }' >"$NOMS" ||
+    echec "lecture des noms de $CATALOGUE"
+# The duplicates of the record in the middle of the list.
+NOM=$(awk -v m="$(($(wc -l <"$NOMS") / 2 + 1))" 'NR == m { print; exit }' "$NOMS")
 
-grep_cpu() { # best CPU time of five runs of grep
-    local meilleur=1000 t i
-    for i in 1 2 3 4 5; do
-        # Not to /dev/null: grep would then stop at the first match.
-        t=$( { TIMEFORMAT='%3U %3S'; time LC_ALL=C.UTF-8 grep -c -i -F "$TEXTE" "$TXT" >"$TXT.n"; } 2>&1 )
-        t=$(echo "$t" | awk '{ print $1 + $2 }')
-        meilleur=$(echo "if ($t < $meilleur) $t else $meilleur" | bc -l)
+cpu() { # best CPU seconds of five runs of the command, its output kept in $NOMS.n
+    local t meilleur=()
+    for _ in 1 2 3 4 5; do
+        t=$( { TIMEFORMAT='%3U %3S'; time "$@" >"$NOMS.n"; } 2>&1 ) || echec "$* a echoue"
+        meilleur+=("$(echo "$t" | awk '{ print $1 + $2 }')")
     done
-    echo "$meilleur"
+    minimum "${meilleur[@]}"
+}
+# Not to /dev/null: grep would then stop at the first match.
+grep_noms() { LC_ALL=C.UTF-8 grep -c -i -F "$TEXTE" "$NOMS"; }
+awk_doubles() {
+    LC_ALL=C.UTF-8 awk -v n="$NOM" '{ c[tolower($0)]++ } END { print c[tolower(n)] + 0 }' "$NOMS"
 }
 
-ref=$(grep_cpu)
-lignes=$(LC_ALL=C.UTF-8 grep -c -i -F "$TEXTE" "$TXT")
-mesures=$("$BUILD/bench/bench_recherche" "$CATALOGUE" "$TEXTE")
-ref2=$(grep_cpu)
-ref=$(echo "if ($ref2 < $ref) $ref2 else $ref" | bc -l)
+ref=$(cpu grep_noms)
+lignes=$(cat "$NOMS.n")
+ref_doubles=$(cpu awk_doubles)
+groupe=$(cat "$NOMS.n")
+mesures=$("$BUILD/bench/bench_recherche" "$CATALOGUE" "$TEXTE" "$NOM") || echec "bench_recherche a echoue"
 read -r _ nom trouves < <(echo "$mesures" | grep '^recherche ')
 read -r _ doubles identiques < <(echo "$mesures" | grep '^doubles ')
+meme_compte "noms contenant \"$TEXTE\"" "$trouves" "$lignes"
+meme_compte "fichiers nommes \"$NOM\"" "$identiques" "$groupe"
 
-echo "recherche de \"$TEXTE\": $trouves noms trouves (grep: $lignes lignes); doubles: $identiques"
-printf 'recherche: %.3f s / %.3f s = %.2f (max 2)\n' "$nom" "$ref" "$(echo "$nom / $ref" | bc -l)"
-printf 'doubles: %.3f s / %.3f s = %.2f (max 1)\n' "$doubles" "$nom" "$(echo "$doubles / $nom" | bc -l)"
+echo "recherche de \"$TEXTE\": $trouves noms trouves; doubles de \"$NOM\": $identiques"
+ratio recherche "$nom" "$ref" 2 s
+ratio doubles "$doubles" "$ref_doubles" 1 s
+terminer

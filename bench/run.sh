@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Runs every benchmark in one go and prints each figure as ours / reference = ratio.
+# Runs every benchmark, each building the current sources in Release first, and prints
+# each figure as ours / reference = ratio. The last line names the benchmarks that fell
+# short (a failure of their own side, a count that differs from the reference's, a figure
+# above its limit); the status is then 1.
 set -uo pipefail
-cd "$(dirname "$0")/.."
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench -j"$(nproc)" >/dev/null || exit 1
+cd "$(dirname "$0")/.." || exit 1
 export BUILD=$PWD/build-bench
-"$BUILD/bench/bench_listage"
+echecs=()
 for script in bench/*.sh; do
-    [ "$script" = bench/run.sh ] && continue
     case "$script" in
-    bench/ajout.sh) bash "$script" "$BUILD/cartulane-cli" ;;
-    *) bash "$script" ;;
+    bench/run.sh | bench/commun.sh) continue ;;
     esac
+    nom=$(basename "$script" .sh)
+    echo "== $nom"
+    bash "$script" || echecs+=("$nom")
 done
+if [ ${#echecs[@]} -gt 0 ]; then
+    echo "Benchmarks en echec : ${echecs[*]}"
+    exit 1
+fi
+echo "Tous les benchmarks tiennent leurs limites."
