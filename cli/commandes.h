@@ -33,7 +33,9 @@ struct Commande {
 
 // Every command, in the order of the help. To add a command, define its function in a
 // file of cli/, declare it below and give it an entry in cli/liste_commandes.cpp; an
-// option is one more line in its entry.
+// option is one more line in its entry. The manual (resources/linux/cartulane-cli.1) and
+// the bash completion (resources/linux/cartulane-cli.bash) list them too, as
+// tests/tst_installation.cpp checks.
 const QList<Commande> &Commandes();
 
 int CommandeAjouter(const QCommandLineParser &ligne, Console &console);

@@ -58,9 +58,8 @@ int CommandeAjouter(const QCommandLineParser &ligne, Console &console) {
                              QStringLiteral("Impossible d'ajouter ") + bilan.CheminSource +
                                  QStringLiteral(" , "));
     const QString fin = console.dernierStatut();
-    if (bilan.entreesOmises > 0)
-        console.avertissement(QStringLiteral("Cartulane - Entrées omises"),
-                              TexteEntreesOmises(bilan.entreesOmises));
+    if (const QString omissions = TexteOmissions(bilan); !omissions.isEmpty())
+        console.avertissement(QStringLiteral("Cartulane - Entrées omises"), omissions);
     if (!flux.cloturer()) {
         // The stream could not follow the catalogue: the usual save writes it.
         if (!EnregistrerCatalogue(catalogue, fichier, console))

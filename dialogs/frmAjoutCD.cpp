@@ -358,7 +358,9 @@ void frmAjoutCD::SignalerBilan(Dialogues &dialogues, QWidget *parent, const Bila
                           QStringLiteral("Impossible d'ajouter ") + bilan.CheminSource +
                               QStringLiteral(" , "),
                           Dialogues::Erreur);
-    if (bilan.entreesOmises > 0)
-        dialogues.message(parent, QStringLiteral("Cartulane - Entrées omises"),
-                          TexteEntreesOmises(bilan.entreesOmises), Dialogues::Exclamation);
+    const QString omissions = TexteOmissions(bilan);
+    if (omissions.isEmpty())
+        return;
+    dialogues.message(parent, QStringLiteral("Cartulane - Entrées omises"), omissions,
+                      Dialogues::Exclamation);
 }

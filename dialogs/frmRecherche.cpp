@@ -1,5 +1,6 @@
 #include "dialogs/frmRecherche.h"
 
+#include "application/BoutonParDefaut.h"
 #include "application/Dialogues.h"
 #include "application/General.h"
 #include "application/Twips.h"
@@ -130,7 +131,7 @@ void frmRecherche::construireOngletRecherche() {
     police.setPointSizeF(9.75);
     txtRecherche->setFont(police);
     btnRecherche =
-        Nomme(new QPushButton(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame1),
+        Nomme(new BoutonParDefaut(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame1),
               "btnRecherche");
     btnRecherche->setToolTip(QStringLiteral("Lance la recherche suivant les options choisis"));
     d1->addWidget(txtRecherche);
@@ -185,7 +186,7 @@ void frmRecherche::construireOngletDoubles() {
             txtMmTaille);
     critere(QStringLiteral("Même date"), "chkMmDate", "txtMmDate", false, chkMmDate, txtMmDate);
     btnDoubles =
-        Nomme(new QPushButton(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame6),
+        Nomme(new BoutonParDefaut(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame6),
               "btnDoubles");
     d6->addWidget(btnDoubles);
 
@@ -275,6 +276,12 @@ void frmRecherche::construireResultats() {
     });
     connect(ListFichier, &QTableView::clicked, this, &frmRecherche::ListFichier_Click);
     connect(ListFichier, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        // The row under the pointer is the one the menu uses, as it is highlighted.
+        const QModelIndex index = ListFichier->indexAt(point);
+        if (index.isValid()) {
+            ListFichier->setCurrentIndex(index);
+            ListFichier_Click(index);
+        }
         mnuDroit->popup(ListFichier->viewport()->mapToGlobal(point));
     });
     connect(mnuCherDoub, &QAction::triggered, this, &frmRecherche::mnuCherDoub_Click);
@@ -358,6 +365,8 @@ void frmRecherche::btnRecherche_Click() {
     if (TexteRechercheVide(texte))
         return;
     general_.DerniereRecherche = texte;
+    // Once the search is over, the keyboard goes back to the search box.
+    retourFocus_ = txtRecherche;
     const CriteresNom criteres{texte, cible(), portee()};
     Catalogue &catalogue = general_.catalogue;
     executer([&catalogue, criteres](Contexte &contexte, SortieRecherche &sortie) {
@@ -417,9 +426,17 @@ void frmRecherche::Annuler() {
 }
 
 void frmRecherche::activerCommandes(bool actif) {
+    // The disabled controls lose the focus: it comes back when they are enabled again.
+    if (!actif && !retourFocus_)
+        retourFocus_ = focusWidget();
     for (QWidget *w : std::initializer_list<QWidget *>{btnRecherche, btnDoubles, TabStrip1,
                                                        ListFichier, Frame1, Frame2, Frame3, Frame6})
         w->setEnabled(actif);
+    if (actif && retourFocus_) {
+        if (retourFocus_->isEnabled() && retourFocus_->isVisible())
+            retourFocus_->setFocus();
+        retourFocus_.clear();
+    }
 }
 
 void frmRecherche::definirPlage(qint64 minimum, qint64 maximum) {

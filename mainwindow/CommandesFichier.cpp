@@ -200,9 +200,11 @@ CommandesFichier::Sauvegarde CommandesFichier::ecrire() {
         general_.FinTraitement();
         return Sauvegarde::Refusee;
     }
-    if (!EcrireCatalogue(general_.catalogue, chemin, general_.contexte())) {
+    const ResultatEcriture ecriture =
+        EcrireCatalogueDetaille(general_.catalogue, chemin, general_.contexte());
+    if (ecriture != ResultatEcriture::Faite) {
         general_.FinTraitement();
-        if (TexteTropLong(general_.catalogue))
+        if (ecriture == ResultatEcriture::TropLong)
             general_.dialogues.message(fenetre_,
                                        QStringLiteral("Cartulane - Erreur Enregistrement"),
                                        TexteCatalogueTropLong(chemin), Dialogues::Erreur);

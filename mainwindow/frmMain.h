@@ -4,11 +4,13 @@
 #include "mainwindow/Disposition.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <QVector>
 #include <functional>
 #include <initializer_list>
 
+class ArbreDossiers;
 class ArbreModele;
 class CommandesFichier;
 class General;
@@ -17,6 +19,7 @@ class QAction;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QListView;
 class QMenu;
@@ -134,6 +137,8 @@ private:
     void relancerListage();
     void definirChemin(const QString &texte);
     void cheminChange(const QString &texte);
+    // A key of the path box that belongs to a menu item rather than to the box.
+    bool raccourciDuMenu(const QKeyEvent &touche) const;
     void selectionner(qsizetype noeud);
     qsizetype noeudSelectionne() const;
     void retirerSource(const QString &cle);
@@ -159,7 +164,7 @@ private:
     QComboBox *lblChemin = nullptr;
     QPushButton *btnOK = nullptr;
     QGroupBox *Frame1 = nullptr;
-    QTreeView *TreeView1 = nullptr;
+    ArbreDossiers *TreeView1 = nullptr;
     QFrame *Frame2 = nullptr;
     QStackedWidget *ListFichier = nullptr;
     QTreeView *vueDetails_ = nullptr;
@@ -177,6 +182,8 @@ private:
     Vue vue_ = Vue::Details;
 
     GeometrieFenetre geometrie_;
+    // The control that held the focus when the busy state began.
+    QPointer<QWidget> focusAvantOccupe_;
     bool DeplacementSeparateur = false;
 
     // Progress bar: values are shifted and divided when the range does not fit an int.

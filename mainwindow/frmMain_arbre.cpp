@@ -3,12 +3,15 @@
 #include "application/Dialogues.h"
 #include "application/General.h"
 #include "dialogs/frmInfosFichier.h"
+#include "mainwindow/ArbreDossiers.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/ListeFichiersModele.h"
 #include "mainwindow/frmMain.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -216,6 +219,14 @@ void frmMain::cheminChange(const QString &texte) {
         edition->setText(texte);
     edition->setCursorPosition(curseur);
     btnOK->setToolTip(QStringLiteral("Atteindre [ ") + texte + QStringLiteral(" ]"));
+}
+
+bool frmMain::raccourciDuMenu(const QKeyEvent &touche) const {
+    // The box would take Ctrl+A for "select all": "Ajouter un lecteur" wins, as everywhere
+    // in the window, unless the busy state has disabled it.
+    const auto *ajout = findChild<QAction *>(QStringLiteral("mnuAjout"));
+    return ajout && ajout->isEnabled() && !ajout->shortcut().isEmpty() &&
+           QKeySequence(touche.keyCombination()) == ajout->shortcut();
 }
 
 void frmMain::AtteindreDossier() {

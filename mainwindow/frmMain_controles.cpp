@@ -1,5 +1,7 @@
 // Controls of the main window and the signals that drive them.
+#include "application/BoutonParDefaut.h"
 #include "application/General.h"
+#include "mainwindow/ArbreDossiers.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/CommandesFichier.h"
 #include "mainwindow/ListeFichiersModele.h"
@@ -84,7 +86,7 @@ void frmMain::creerControles() {
     lblChemin->setCompleter(nullptr);
     Label1->setBuddy(lblChemin);
 
-    btnOK = new QPushButton(fond);
+    btnOK = new BoutonParDefaut(fond);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setIcon(Icone(Image::Atteindre));
     btnOK->setAccessibleName(QStringLiteral("Atteindre"));
@@ -94,7 +96,7 @@ void frmMain::creerControles() {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     suivreSurvol(Frame1);
 
-    TreeView1 = new QTreeView(Frame1);
+    TreeView1 = new ArbreDossiers(Frame1);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setUniformRowHeights(true);
@@ -218,6 +220,9 @@ void frmMain::connecterSignaux() {
     connect(btnAnnuler, &QPushButton::clicked, &general_, &General::Annuler);
 
     connect(lblChemin->lineEdit(), &QLineEdit::textEdited, this, &frmMain::cheminChange);
+    // The box hands its keys to its line edit: both are watched for Ctrl+A.
+    lblChemin->installEventFilter(this);
+    lblChemin->lineEdit()->installEventFilter(this);
     connect(btnOK, &QPushButton::clicked, this, &frmMain::AtteindreDossier);
     // btnOK is the window's default button: Enter presses it.
     for (const int touche : {Qt::Key_Return, Qt::Key_Enter})
@@ -225,6 +230,8 @@ void frmMain::connecterSignaux() {
                 &QPushButton::click);
 
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::noeudClique);
+    // A folder chosen with the keyboard is listed as a clicked one.
+    connect(TreeView1, &ArbreDossiers::choisiAuClavier, this, &frmMain::noeudClique);
     connect(TreeView1, &QTreeView::expanded, this, &frmMain::noeudDeveloppe);
     connect(TreeView1, &QTreeView::collapsed, this, &frmMain::noeudReduit);
 

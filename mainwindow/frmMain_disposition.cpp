@@ -1,5 +1,6 @@
 // Places of the main window's controls: the twip rules of Disposition applied to widgets.
 #include "application/General.h"
+#include "mainwindow/ArbreDossiers.h"
 #include "mainwindow/frmMain.h"
 
 #include <QComboBox>

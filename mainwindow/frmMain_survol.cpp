@@ -1,15 +1,19 @@
 // Mouse handling of the main window's controls: hover help in the status line, the
-// splitter, and the file list's double click and context menu.
+// splitter, and the file list's double click and context menu; the path box's keys.
 #include "application/General.h"
+#include "mainwindow/ArbreDossiers.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/ListeFichiersModele.h"
 #include "mainwindow/Survol.h"
 #include "mainwindow/frmMain.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -18,6 +22,14 @@
 #include <QTreeView>
 
 bool frmMain::eventFilter(QObject *objet, QEvent *event) {
+    if (lblChemin && (objet == lblChemin || objet == lblChemin->lineEdit())) {
+        // Refused here, the key goes to the menu's shortcut instead of the box.
+        if (event->type() != QEvent::ShortcutOverride ||
+            !raccourciDuMenu(*static_cast<QKeyEvent *>(event)))
+            return false;
+        event->ignore();
+        return true;
+    }
     if (objet == Frame2) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -104,6 +116,15 @@ bool frmMain::sourisListe(QObject *objet, QEvent *event) {
         const auto *souris = static_cast<QMouseEvent *>(event);
         if (souris->button() != Qt::RightButton)
             return false;
+        // The row under the pointer is the one the menu's commands use, as it is highlighted.
+        if (objet != vueDetails_->header()) {
+            auto *vue = static_cast<QAbstractItemView *>(w->parentWidget());
+            const QModelIndex index = vue->indexAt(souris->position().toPoint());
+            if (index.isValid()) {
+                vue->setCurrentIndex(index);
+                fichierClique(index);
+            }
+        }
         afficherMenuContextuel(souris->globalPosition().toPoint());
         return true;
     }

@@ -1,12 +1,15 @@
 #include "scan/walker.h"
 
 #include "catalogue/contexte.h"
+#include "catalogue/encodage.h"
 #include "catalogue/model.h"
 #include "scan/formats.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QSet>
 #include <QStringBuilder>
+#include <QStringList>
 #include <QVector>
 #include <cerrno>
 #include <cstring>
@@ -21,8 +24,8 @@ namespace {
 // An open folder, read entry by entry in the order the file system gives.
 class Repertoire {
 public:
-    explicit Repertoire(const QByteArray &chemin) {
-        const int fd = ::open(chemin.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Takes the descriptor over.
+    explicit Repertoire(int fd) {
         if (fd < 0) {
             erreur_ = errno;
             return;
@@ -61,10 +64,10 @@ private:
 
 enum class Suite { Continuer, Annule, Erreur };
 
-// Errors that mean "this folder cannot be read": it then gives no entries.
-bool Illisible(int erreur) {
-    return erreur == EACCES || erreur == EPERM || erreur == ENOENT || erreur == ENOTDIR ||
-           erreur == ENAMETOOLONG || erreur == ELOOP;
+// Errors that end the add: the machine ran out of something. Any other failure to open
+// or read a folder means that this folder cannot be read: it then gives no entries.
+bool Epuisement(int erreur) {
+    return erreur == EMFILE || erreur == ENFILE || erreur == ENOMEM;
 }
 
 bool PointOuPointPoint(const char *nom) {
@@ -76,12 +79,8 @@ bool NomInterdit(const char *nom) {
     return std::strpbrk(nom, "*\r\n") != nullptr;
 }
 
-QByteArray JoindreBrut(const QByteArray &dossier, const char *nom) {
-    QByteArray chemin = dossier;
-    if (!chemin.endsWith('/'))
-        chemin.append('/');
-    chemin.append(nom);
-    return chemin;
+bool NomLisible(const char *nom, qsizetype longueur) {
+    return EstUtf8Valide(nom, longueur);
 }
 
 // Length of a file that the listing met by its entry type alone: it is read when the
@@ -95,31 +94,125 @@ struct FichiersVus {
     QByteArray noms;
     QVector<qint64> tailles;
     QVector<qint64> dates;
+    bool illisibles = false; // a name is not valid UTF-8
 };
 
-// A folder of the queue, beside its path in List1: its path as the file system names it
-// (a name that is not valid UTF-8 still opens), whether it is entered at all (not where
-// another file system is mounted), and what its listing found.
+// A folder of the queue, beside its path in List1: where the file system finds it (its
+// name in its parent, so that it opens relative to the parent's descriptor whatever the
+// depth; the root's whole path), whether it is entered at all (not where another file
+// system is mounted), and what its listing found.
 struct DossierEnFile {
-    QByteArray brut;
+    qsizetype parent = -1; // queue index, -1 for the root
+    QByteArray nom;
     bool aLire = true;
     bool liste = false;
+    bool illisible = false; // counted once among the folders that could not be read
     FichiersVus fichiers;
+};
+
+// Descriptors of the folders opened last. A folder opens relative to its parent's
+// descriptor, and its parent's is almost always here: the breadth-first walk takes the
+// children of one folder one after the other. A few are kept, whatever the tree.
+class Descripteurs {
+public:
+    explicit Descripteurs(const QVector<DossierEnFile> &dossiers) : dossiers_(dossiers) {}
+    ~Descripteurs() {
+        for (const Entree &e : entrees_)
+            ::close(e.fd);
+    }
+    Descripteurs(const Descripteurs &) = delete;
+    Descripteurs &operator=(const Descripteurs &) = delete;
+
+    // The descriptor of queue entry i, lent until the next call; -1 with errno set when
+    // it or one of its parents cannot be opened. Folders below the root are never
+    // followed if they became links.
+    int de(qsizetype i) {
+        QVector<qsizetype> chaine; // entries still to open, the deepest first
+        int fd = -1;
+        for (qsizetype j = i;;) {
+            fd = trouver(j);
+            if (fd >= 0)
+                break;
+            chaine.append(j);
+            j = dossiers_.at(j).parent;
+            if (j < 0)
+                break;
+        }
+        for (qsizetype k = chaine.size() - 1; k >= 0; --k) {
+            const DossierEnFile &d = dossiers_.at(chaine.at(k));
+            const int nouveau = d.parent < 0
+                                    ? ::open(d.nom.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                    : ::openat(fd, d.nom.constData(),
+                                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (nouveau < 0)
+                return -1;
+            garder(chaine.at(k), nouveau);
+            fd = nouveau;
+        }
+        return fd;
+    }
+
+private:
+    static constexpr qsizetype kGardes = 16;
+    struct Entree {
+        qsizetype index;
+        int fd;
+    };
+
+    int trouver(qsizetype i) {
+        for (qsizetype k = entrees_.size() - 1; k >= 0; --k)
+            if (entrees_.at(k).index == i) {
+                const Entree e = entrees_.at(k);
+                entrees_.remove(k);
+                entrees_.append(e);
+                return e.fd;
+            }
+        return -1;
+    }
+
+    void garder(qsizetype i, int fd) {
+        if (entrees_.size() == kGardes) {
+            ::close(entrees_.first().fd);
+            entrees_.removeFirst();
+        }
+        entrees_.append(Entree{i, fd});
+    }
+
+    const QVector<DossierEnFile> &dossiers_;
+    QVector<Entree> entrees_; // the last used last
 };
 
 // The state of one add.
 struct Marche {
+    Marche(Catalogue &c, Contexte &x, const QLocale &locale, const QString &prefixe)
+        : catalogue(c), contexte(x), formats(locale), prefixeCle(prefixe) {}
+
     Catalogue &catalogue;
     Contexte &contexte;
     FormatsRegionaux formats;
     QString prefixeCle; // NomSource + " : "
     QVector<DossierEnFile> dossiers;
+    Descripteurs descripteurs{dossiers};
     dev_t peripherique = 0;
     qsizetype omises = 0;
+    qsizetype nomsIllisibles = 0;
+    qsizetype dossiersIllisibles = 0;
 
-    void queue(const QString &chemin, const QByteArray &brut, bool aLire) {
+    void queue(const QString &chemin, qsizetype parent, const QByteArray &nom, bool aLire) {
         catalogue.List1.append(chemin);
-        dossiers.append(DossierEnFile{brut, aLire, false, {}});
+        dossiers.append(DossierEnFile{parent, nom, aLire, false, false, {}});
+    }
+
+    // Folder i, or what is left of it, could not be read: it stays as far as it got.
+    // Running out of descriptors or memory ends the add instead.
+    Suite illisible(qsizetype i, int erreur) {
+        if (Epuisement(erreur))
+            return Suite::Erreur;
+        if (!dossiers.at(i).illisible) {
+            dossiers[i].illisible = true;
+            ++dossiersIllisibles;
+        }
+        return Suite::Continuer;
     }
 };
 
@@ -142,66 +235,93 @@ Suite Ceder(Marche &m, const QString &statut, qsizetype nombre) {
     return m.contexte.TraitementActif ? Suite::Continuer : Suite::Annule;
 }
 
+// Gives a subfolder of queue entry i its node and queues it. A name that is not valid
+// UTF-8 is decoded as ever; when it then reads like another name of the folder, the
+// second one is left out and counted with the unreadable names, so that no two keys look
+// alike.
+void AjouterSousDossier(Marche &m, qsizetype i, const QString &cleParent,
+                        const QString &prefixeChemin, const char *nom, bool memeSysteme,
+                        bool &illisiblesVus) {
+    const qsizetype longueur = qsizetype(std::strlen(nom));
+    if (!NomLisible(nom, longueur))
+        illisiblesVus = true;
+    const QString texte = QString::fromUtf8(nom, longueur);
+    const QString chemin = prefixeChemin + texte;
+    if (m.catalogue.ajouterEnfant(cleParent, m.prefixeCle + chemin, texte))
+        m.queue(chemin, i, QByteArray(nom, longueur), memeSysteme);
+    else
+        ++(illisiblesVus ? m.nomsIllisibles : m.omises);
+}
+
+void Garder(FichiersVus &vus, const char *nom, qint64 taille, qint64 date) {
+    const qsizetype longueur = qsizetype(std::strlen(nom));
+    vus.noms.append(nom, longueur + 1);
+    vus.tailles.append(taille);
+    vus.dates.append(date);
+    if (!vus.illisibles && !NomLisible(nom, longueur))
+        vus.illisibles = true;
+}
+
 // Lists queue entry i once. With sousDossiers its subfolders are queued and get their
-// nodes under the folder's node; its regular files are kept for the file walk. A stat
-// that fails because the entry vanished leaves it out (counted); a folder whose entries
-// cannot be examined reads as unreadable; any other failure ends the add.
+// nodes under the folder's node; its regular files are kept for the file walk. An entry
+// that vanished before its stat is left out (counted). A folder that cannot be opened or
+// read, or whose entries cannot be examined, keeps what was found and is counted among
+// the folders that could not be read.
 Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
     m.dossiers[i].liste = true;
-    const QString dossier = m.catalogue.List1.at(i);
-    const QByteArray brut = m.dossiers.at(i).brut;
-    Repertoire rep(brut);
+    const int parent = m.descripteurs.de(i);
+    if (parent < 0)
+        return m.illisible(i, errno);
+    Repertoire rep(::openat(parent, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!rep.ouvert())
-        return Illisible(rep.erreur()) ? Suite::Continuer : Suite::Erreur;
+        return m.illisible(i, rep.erreur());
+    const QString dossier = m.catalogue.List1.at(i);
     const QString cleParent = m.prefixeCle + dossier;
     const QString prefixeChemin = JoindreChemin(dossier, QString());
+    bool illisiblesVus = false;
     FichiersVus vus;
+    Suite suite = Suite::Continuer;
     while (const dirent *entree = rep.suivante()) {
         const char *nom = entree->d_name;
         const unsigned char type = entree->d_type;
         if (type == DT_REG && !PointOuPointPoint(nom)) {
             // Regular by its entry: its length and time are read by the file walk, which
             // lets the folder walk end sooner.
-            if (NomInterdit(nom)) {
+            if (NomInterdit(nom))
                 ++m.omises;
-            } else {
-                vus.noms.append(nom, qsizetype(std::strlen(nom)) + 1);
-                vus.tailles.append(kTailleALire);
-                vus.dates.append(0);
-            }
+            else
+                Garder(vus, nom, kTailleALire, 0);
         } else if (!PointOuPointPoint(nom) &&
                    (type == DT_UNKNOWN || (type == DT_DIR && sousDossiers))) {
             struct stat st;
             if (::fstatat(rep.fd(), nom, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno != ENOENT)
-                    return Illisible(errno) ? Suite::Continuer : Suite::Erreur;
+                if (errno != ENOENT) {
+                    suite = m.illisible(i, errno);
+                    break;
+                }
                 ++m.omises;
             } else if (S_ISDIR(st.st_mode) && sousDossiers) {
-                const QString texte = QString::fromUtf8(nom);
-                const QString chemin = prefixeChemin + texte;
-                // Two names that differ only in bytes that are not UTF-8 give one key.
-                if (NomInterdit(nom) ||
-                    !m.catalogue.ajouterEnfant(cleParent, m.prefixeCle + chemin, texte))
+                if (NomInterdit(nom))
                     ++m.omises;
                 else
-                    m.queue(chemin, JoindreBrut(brut, nom), st.st_dev == m.peripherique);
+                    AjouterSousDossier(m, i, cleParent, prefixeChemin, nom,
+                                       st.st_dev == m.peripherique, illisiblesVus);
             } else if (S_ISREG(st.st_mode)) {
-                if (NomInterdit(nom)) {
+                if (NomInterdit(nom))
                     ++m.omises;
-                } else {
-                    vus.noms.append(nom, qsizetype(std::strlen(nom)) + 1);
-                    vus.tailles.append(st.st_size);
-                    vus.dates.append(st.st_mtim.tv_sec);
-                }
+                else
+                    Garder(vus, nom, st.st_size, st.st_mtim.tv_sec);
             }
         }
-        const Suite suite = sousDossiers ? Ceder(m, StatutDossiers(), m.catalogue.List1.size())
-                                         : Ceder(m, StatutFichiers(), m.catalogue.nombreFiches());
+        suite = sousDossiers ? Ceder(m, StatutDossiers(), m.catalogue.List1.size())
+                             : Ceder(m, StatutFichiers(), m.catalogue.nombreFiches());
         if (suite != Suite::Continuer)
-            return suite;
+            break;
     }
+    if (suite == Suite::Continuer && rep.erreur() != 0)
+        suite = m.illisible(i, rep.erreur());
     m.dossiers[i].fichiers = std::move(vus);
-    return rep.erreur() == 0 ? Suite::Continuer : Suite::Erreur;
+    return suite;
 }
 
 // Queues every subfolder of queue entry i and adds its node under that folder's node.
@@ -211,27 +331,24 @@ Suite LireDossiers(Marche &m, qsizetype i) {
 
 // Reads the length and time of the files that the listing met by their entry type. A
 // file that vanished since, or is no longer a regular file, is left out (a vanished one
-// counted); a folder whose files cannot be examined gives no files, as when it cannot be
-// listed; any other failure ends the add.
-Suite LireTailles(Marche &m, const QByteArray &dossier, FichiersVus &vus) {
+// counted); a folder whose files cannot be examined gives no files and is counted as
+// one that cannot be read.
+Suite LireTailles(Marche &m, qsizetype i, FichiersVus &vus) {
     if (!vus.tailles.contains(kTailleALire))
         return Suite::Continuer;
-    const int fd = ::open(dossier.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = m.descripteurs.de(i);
     if (fd < 0) {
-        const int erreur = errno;
         vus = FichiersVus();
-        return Illisible(erreur) ? Suite::Continuer : Suite::Erreur;
+        return m.illisible(i, errno);
     }
     const char *nom = vus.noms.constData();
-    Suite suite = Suite::Continuer;
     for (qsizetype k = 0; k < vus.tailles.size(); ++k) {
         if (vus.tailles.at(k) == kTailleALire) {
             struct stat st;
             if (::fstatat(fd, nom, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno != ENOENT) {
-                    suite = Illisible(errno) ? Suite::Continuer : Suite::Erreur;
                     vus = FichiersVus();
-                    break;
+                    return m.illisible(i, errno);
                 }
                 ++m.omises;
             } else if (S_ISREG(st.st_mode)) {
@@ -241,8 +358,22 @@ Suite LireTailles(Marche &m, const QByteArray &dossier, FichiersVus &vus) {
         }
         nom += std::strlen(nom) + 1;
     }
-    ::close(fd);
-    return suite;
+    return Suite::Continuer;
+}
+
+// The decoded names of the files of a folder that holds names not valid UTF-8 and that
+// are taken already: the valid ones. A name not valid UTF-8 that reads like a taken one is
+// left out, so that no two records look alike.
+QSet<QString> NomsPris(const FichiersVus &vus) {
+    QSet<QString> pris;
+    const char *nom = vus.noms.constData();
+    for (qsizetype k = 0; k < vus.tailles.size(); ++k) {
+        const qsizetype longueur = qsizetype(std::strlen(nom));
+        if (vus.tailles.at(k) != kTailleALire && NomLisible(nom, longueur))
+            pris.insert(QString::fromUtf8(nom, longueur));
+        nom += longueur + 1;
+    }
+    return pris;
 }
 
 // Appends the record of every regular file of queue entry i whose name matches the
@@ -256,17 +387,27 @@ Suite LireFichiers(Marche &m, qsizetype i, const char *motif) {
     }
     FichiersVus vus = std::move(m.dossiers[i].fichiers);
     m.dossiers[i].fichiers = FichiersVus();
-    const Suite lus = LireTailles(m, m.dossiers.at(i).brut, vus);
+    const Suite lus = LireTailles(m, i, vus);
     if (lus != Suite::Continuer)
         return lus;
+    const bool tous = std::strcmp(motif, "*") == 0;
+    QSet<QString> pris = vus.illisibles ? NomsPris(vus) : QSet<QString>();
     const QString prefixe = m.prefixeCle + JoindreChemin(m.catalogue.List1.at(i), QString());
     const char *nom = vus.noms.constData();
     for (qsizetype k = 0; k < vus.tailles.size(); ++k) {
         const qsizetype longueur = qsizetype(std::strlen(nom));
-        if (vus.tailles.at(k) != kTailleALire && ::fnmatch(motif, nom, 0) == 0)
-            m.catalogue.ajouterFiche(prefixe % QString::fromUtf8(nom, longueur) % QLatin1Char('*') %
-                                     m.formats.taille(vus.tailles.at(k)) % QLatin1Char('*') %
-                                     m.formats.date(vus.dates.at(k)));
+        if (vus.tailles.at(k) != kTailleALire && (tous || ::fnmatch(motif, nom, 0) == 0)) {
+            const QString texte = QString::fromUtf8(nom, longueur);
+            if (!vus.illisibles || NomLisible(nom, longueur) || !pris.contains(texte)) {
+                if (vus.illisibles)
+                    pris.insert(texte);
+                m.catalogue.ajouterFiche(prefixe % texte % QLatin1Char('*') %
+                                         m.formats.taille(vus.tailles.at(k)) % QLatin1Char('*') %
+                                         m.formats.date(vus.dates.at(k)));
+            } else {
+                ++m.nomsIllisibles;
+            }
+        }
         nom += longueur + 1;
         const Suite suite = Ceder(m, StatutFichiers(), m.catalogue.nombreFiches());
         if (suite != Suite::Continuer)
@@ -313,6 +454,7 @@ QString CheminRacine(const QString &chemin) {
 }
 
 // Root node and queue head. The root path is followed if it is a link: the user named it.
+// A root that cannot be examined is an unreadable folder.
 Suite Commencer(Marche &m, const OptionsAjout &options, const QString &cheminSource) {
     m.catalogue.List1.clear();
     if (!m.catalogue.ajouterRacine(m.prefixeCle + cheminSource, options.NomSource))
@@ -320,13 +462,12 @@ Suite Commencer(Marche &m, const OptionsAjout &options, const QString &cheminSou
     const QByteArray brut = QFile::encodeName(cheminSource);
     struct stat st;
     if (::stat(brut.constData(), &st) != 0) {
-        if (!Illisible(errno))
-            return Suite::Erreur;
-        m.queue(cheminSource, brut, false);
-        return Suite::Continuer;
+        const int erreur = errno;
+        m.queue(cheminSource, -1, brut, false);
+        return m.illisible(0, erreur);
     }
     m.peripherique = st.st_dev;
-    m.queue(cheminSource, brut, true);
+    m.queue(cheminSource, -1, brut, true);
     return Suite::Continuer;
 }
 
@@ -340,13 +481,7 @@ BilanAjout AjoutSource(Catalogue &catalogue, Contexte &contexte, const OptionsAj
     contexte.debutTraitement();
     contexte.TraitementActif = true;
 
-    Marche m{catalogue,
-             contexte,
-             FormatsRegionaux(options.locale),
-             options.NomSource + QLatin1String(" : "),
-             {},
-             0,
-             0};
+    Marche m(catalogue, contexte, options.locale, options.NomSource + QLatin1String(" : "));
     Suite suite = Commencer(m, options, bilan.CheminSource);
     if (suite == Suite::Continuer && options.sousDossiers)
         suite = ParcourirDossiers(m);
@@ -360,6 +495,8 @@ BilanAjout AjoutSource(Catalogue &catalogue, Contexte &contexte, const OptionsAj
             suite = Suite::Annule;
     }
     bilan.entreesOmises = m.omises;
+    bilan.nomsIllisibles = m.nomsIllisibles;
+    bilan.dossiersIllisibles = m.dossiersIllisibles;
 
     switch (suite) {
     case Suite::Continuer: {
@@ -390,15 +527,30 @@ BilanAjout AjoutSource(Catalogue &catalogue, Contexte &contexte, const OptionsAj
     return bilan;
 }
 
-QString TexteEntreesOmises(qsizetype nombre) {
-    const QString texte =
-        nombre == 1
-            ? QStringLiteral("1 entrée n'a pas été cataloguée : son nom contient « * » ou un saut "
-                             "de ligne, que le catalogue ne peut pas enregistrer, ou elle a "
-                             "disparu pendant la lecture.")
-            : QStringLiteral("%1 entrées n'ont pas été cataloguées : leur nom contient « * » ou "
-                             "un saut de ligne, que le catalogue ne peut pas enregistrer, ou elles "
-                             "ont disparu pendant la lecture.")
-                  .arg(nombre);
-    return texte + QStringLiteral("\nUn dossier omis l'est avec tout son contenu.");
+QString TexteOmissions(const BilanAjout &bilan) {
+    QStringList phrases;
+    if (bilan.entreesOmises == 1)
+        phrases << QStringLiteral("1 entrée n'a pas été cataloguée : son nom contient « * » ou un "
+                                  "saut de ligne, que le catalogue ne peut pas enregistrer, ou "
+                                  "elle a disparu pendant la lecture.");
+    else if (bilan.entreesOmises > 1)
+        phrases << QStringLiteral("%1 entrées n'ont pas été cataloguées : leur nom contient « * » "
+                                  "ou un saut de ligne, que le catalogue ne peut pas enregistrer, "
+                                  "ou elles ont disparu pendant la lecture.")
+                       .arg(bilan.entreesOmises);
+    if (bilan.nomsIllisibles == 1)
+        phrases << QStringLiteral("1 entrée n'a pas été cataloguée : son nom illisible (hors "
+                                  "UTF-8) se confondrait avec celui d'une autre entrée.");
+    else if (bilan.nomsIllisibles > 1)
+        phrases << QStringLiteral("%1 entrées n'ont pas été cataloguées : leurs noms illisibles "
+                                  "(hors UTF-8) se confondraient avec ceux d'autres entrées.")
+                       .arg(bilan.nomsIllisibles);
+    if (!phrases.isEmpty())
+        phrases << QStringLiteral("Un dossier omis l'est avec tout son contenu.");
+    if (bilan.dossiersIllisibles == 1)
+        phrases << QStringLiteral("1 dossier n'a pas pu être lu : il est catalogué vide.");
+    else if (bilan.dossiersIllisibles > 1)
+        phrases << QStringLiteral("%1 dossiers n'ont pas pu être lus : ils sont catalogués vides.")
+                       .arg(bilan.dossiersIllisibles);
+    return phrases.join(QLatin1Char('\n'));
 }

@@ -80,11 +80,11 @@ private slots:
         const Sortie a = Lancer({"ajouter", ctn, " Disque1 ", source_});
         QCOMPARE(a.code, 0);
         QCOMPARE(a.texte(), QString("Terminé 2 fichiers dans 2 dossiers\n"));
-        QCOMPARE(a.erreur(), QString("Cartulane - Entrées omises: 1 entrée n'a pas été cataloguée "
-                                     ": son nom contient « * » ou un saut de ligne, que le "
-                                     "catalogue ne peut pas enregistrer, ou elle a disparu "
-                                     "pendant la lecture.\nUn dossier omis l'est avec tout son "
-                                     "contenu.\n"));
+        QCOMPARE(a.erreur(),
+                 QString("Cartulane - Entrées omises: 1 entrée n'a pas été cataloguée : son nom "
+                         "contient « * » ou un saut de ligne, que le catalogue ne peut pas "
+                         "enregistrer, ou elle a disparu pendant la lecture.\nUn dossier omis "
+                         "l'est avec tout son contenu.\n"));
         QVERIFY(QFile::exists(ctn));
         QVERIFY(!QFile::exists(ctn + "tmp"));
 

@@ -132,6 +132,21 @@ private slots:
         QVERIFY(fermer->isDefault());
     }
 
+    // The keyboard starts on "Fermer", and the focus shows on it though it is the default.
+    void focusSurFermer() {
+        const auto f = ouvrir(QStringLiteral("Photo1.jpg"), QStringLiteral("Disque1 : D:\\Images"));
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        auto *fermer = controle<QPushButton>(f.get(), "btnFermer");
+        QCOMPARE(QApplication::focusWidget(), fermer);
+        QTest::keyClick(fermer, Qt::Key_Backtab);
+        QVERIFY(!fermer->hasFocus());
+        const QImage sans = fermer->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), fermer);
+        QVERIFY(fermer->grab().toImage() != sans);
+    }
+
     void fermer_data() {
         QTest::addColumn<int>("touche");
         QTest::newRow("Entrée") << int(Qt::Key_Return);

@@ -613,6 +613,68 @@ private slots:
         QCOMPARE(arbre()->currentIndex(), noeud("Disque1 : D:\\"));
     }
 
+    // A folder chosen with the keyboard is listed and put in the path box as a click does;
+    // moving the keyboard over the tree is what Del then acts on.
+    void clavierDansLArbre() {
+        cliquerNoeud("CD1 : /media/cd1");
+        arbre()->setFocus();
+        const int avant = chemin()->count();
+        // Expanding keeps the folder: nothing is listed anew.
+        QTest::keyClick(arbre(), Qt::Key_Right);
+        QVERIFY(arbre()->isExpanded(noeud("CD1 : /media/cd1")));
+        QCOMPARE(chemin()->count(), avant);
+        QTest::keyClick(arbre(), Qt::Key_Down);
+        QCOMPARE(chemin()->currentText(), QString("CD1 : /media/cd1/Photos"));
+        QCOMPARE(colonne(0), QStringList({"b.jpg", "a.txt", "C.png"}));
+        QTest::keyClick(arbre(), Qt::Key_End);
+        QCOMPARE(chemin()->currentText(), QString("Disque1 : D:\\"));
+        QCOMPARE(colonne(0), QStringList{"a.txt"});
+        QTest::keyClick(arbre(), Qt::Key_Home);
+        QCOMPARE(chemin()->currentText(), QString("CD1 : /media/cd1"));
+        QCOMPARE(colonne(0), QStringList{"lisezmoi.txt"});
+        // Typed letters choose a folder too.
+        QTest::keyClicks(arbre(), "Sys");
+        QCOMPARE(chemin()->currentText(), QString("Systeme : /"));
+        QCOMPARE(colonne(0), QStringList{"noyau"});
+        QCOMPARE(historique().mid(avant), QStringList({"CD1 : /media/cd1/Photos", "Disque1 : D:\\",
+                                                       "CD1 : /media/cd1", "Systeme : /"}));
+        // Del asks about the source that is listed.
+        dialogues_.reponses = {Dialogues::RepNon};
+        QTest::keyClick(arbre(), Qt::Key_Delete);
+        QCOMPARE(dialogues_.messages.size(), 1);
+        QCOMPARE(dialogues_.messages[0].texte,
+                 QString("Voulez vous supprimer le lecteur [ Systeme ] ?\n"
+                         "(Cette action ne pourra pas être annulée)"));
+    }
+
+    // A held key lists the folder it stops on, not every folder it passes over.
+    void toucheRepetee() {
+        cliquerNoeud("CD1 : /media/cd1");
+        const int avant = chemin()->count();
+        const auto envoyer = [this](QEvent::Type type, Qt::Key touche, bool repetee) {
+            QKeyEvent evenement(type, touche, Qt::NoModifier, QString(), repetee);
+            QApplication::sendEvent(arbre(), &evenement);
+        };
+        envoyer(QEvent::KeyPress, Qt::Key_Down, false);
+        QCOMPARE(chemin()->currentText(), QString("CD10 : /media/cd10"));
+        envoyer(QEvent::KeyRelease, Qt::Key_Down, true);
+        envoyer(QEvent::KeyPress, Qt::Key_Down, true);
+        envoyer(QEvent::KeyRelease, Qt::Key_Down, true);
+        envoyer(QEvent::KeyPress, Qt::Key_Down, true);
+        QCOMPARE(arbre()->currentIndex(), noeud("Disque1 : D:\\"));
+        QCOMPARE(chemin()->currentText(), QString("CD10 : /media/cd10"));
+        QCOMPARE(colonne(0), QStringList{"racine10.txt"});
+        envoyer(QEvent::KeyRelease, Qt::Key_Down, false);
+        QCOMPARE(chemin()->currentText(), QString("Disque1 : D:\\"));
+        QCOMPARE(colonne(0), QStringList{"a.txt"});
+        QCOMPARE(historique().mid(avant), QStringList({"CD10 : /media/cd10", "Disque1 : D:\\"}));
+        // A repeat whose release never comes lists once the repeat has paused.
+        envoyer(QEvent::KeyPress, Qt::Key_Up, true);
+        QCOMPARE(chemin()->currentText(), QString("Disque1 : D:\\"));
+        QTRY_COMPARE(chemin()->currentText(), QString("Systeme : /"));
+        QCOMPARE(colonne(0), QStringList{"noyau"});
+    }
+
     void rafraichissementGardeLesDossiersOuverts() {
         arbre()->expand(noeud("CD1 : /media/cd1"));
         arbre()->expand(noeud("CD1 : /media/cd1/Photos"));
@@ -713,6 +775,62 @@ private slots:
         QTest::mouseClick(controle<QPushButton>("btnOK"), Qt::LeftButton);
         QCOMPARE(colonne(0), attendus);
         QCOMPARE(chemin()->count(), tapees + 2);
+    }
+
+    // Ctrl+A belongs to "Ajouter un lecteur" in the path box too, while the command is on.
+    void ctrlADansLeChemin() {
+        QLineEdit *edition = chemin()->lineEdit();
+        chemin()->setFocus();
+        QTest::keyClicks(chemin(), "abc");
+        QCOMPARE(edition->text(), QString("abc"));
+        // Keys reach the box first, which hands them to its line edit: both ways lead to
+        // the command.
+        for (QWidget *cible : {static_cast<QWidget *>(chemin()), static_cast<QWidget *>(edition)}) {
+            // The window closed last gives the activation back to no one offscreen.
+            w().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w()));
+            QCOMPARE(FenetreModale([&] { QTest::keyClick(cible, Qt::Key_A, Qt::ControlModifier); }),
+                     QString("frmAjoutCD"));
+        }
+        QVERIFY(!edition->hasSelectedText());
+        w().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w()));
+        general_->DebutTraitement();
+        QCOMPARE(FenetreModale([&] { QTest::keyClick(chemin(), Qt::Key_A, Qt::ControlModifier); }),
+                 QString());
+        QCOMPARE(edition->selectedText(), QString("abc"));
+        general_->FinTraitement();
+    }
+
+    // Leaving the busy state gives the focus back to the control that held it, without the
+    // path box's text selected for the next key to replace.
+    void focusApresOccupation() {
+        cliquerNoeud("CD1 : /media/cd1");
+        arbre()->setFocus();
+        general_->DebutTraitement();
+        QVERIFY(!arbre()->hasFocus());
+        QTest::mouseClick(controle<QPushButton>("btnAnnuler"), Qt::LeftButton);
+        QVERIFY(!controle<QPushButton>("btnAnnuler")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), arbre());
+        QVERIFY(!chemin()->lineEdit()->hasSelectedText());
+        // An operation that ends by itself gives it back as well.
+        details()->setFocus();
+        general_->DebutTraitement();
+        general_->DebutTraitement();
+        general_->FinTraitement();
+        QCOMPARE(QApplication::focusWidget(), details());
+    }
+
+    // btnOK, the window's default button, shows the keyboard focus like any control.
+    void marqueDuFocusSurOK() {
+        auto *ok = controle<QPushButton>("btnOK");
+        chemin()->setFocus();
+        QTest::keyClick(chemin(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        const QImage avec = ok->grab().toImage();
+        QTest::keyClick(ok, Qt::Key_Backtab);
+        QVERIFY(!ok->hasFocus());
+        QVERIFY(ok->grab().toImage() != avec);
     }
 
     // --- source deletion ---
@@ -1024,8 +1142,31 @@ private slots:
         QVERIFY(!action("mnuSepar5")->isVisible());
         // Nothing clicked yet: the duplicate search does nothing.
         QCOMPARE(FenetreModale([&] { action("mnuRechDoubles")->trigger(); }), QString());
-        // After a click on a file, choosing the entry in the pop-up opens the search.
+        // The row under a right click becomes the selected file, as it is highlighted; a
+        // right click beside the rows keeps the file clicked last.
         cliquerNoeud("CD1 : /media/cd1/Photos");
+        cliquerFichier(0);
+        const QRect ligne = details()->visualRect(modeleFichiers()->index(2, 0));
+        QTest::mouseClick(details()->viewport(), Qt::RightButton, {}, ligne.center());
+        QTRY_VERIFY(vue->isVisible());
+        vue->hide();
+        QCOMPARE(general_->FichierSelectionne.nom, QString("C.png"));
+        QCOMPARE(general_->FichierSelectionne.chemin, QString("CD1 : /media/cd1/Photos"));
+        QCOMPARE(details()->currentIndex().row(), 2);
+        QVERIFY(details()->selectionModel()->isRowSelected(2));
+        QTest::mouseClick(details()->viewport(), Qt::RightButton, {},
+                          QPoint(5, ligne.bottom() + 3 * ligne.height()));
+        QTRY_VERIFY(vue->isVisible());
+        vue->hide();
+        QCOMPARE(general_->FichierSelectionne.nom, QString("C.png"));
+        action("mnuGrandIcon")->trigger();
+        QTest::mouseClick(icones()->viewport(), Qt::RightButton, {},
+                          icones()->visualRect(modeleFichiers()->index(1, 0)).center());
+        QTRY_VERIFY(vue->isVisible());
+        vue->hide();
+        QCOMPARE(general_->FichierSelectionne.nom, QString("a.txt"));
+        action("mnuDetail")->trigger();
+        // Choosing the entry in the pop-up opens the search.
         cliquerFichier(0);
         w().afficherMenuContextuel(details()->viewport()->mapToGlobal(QPoint(10, 10)));
         QTRY_VERIFY(vue->isVisible());

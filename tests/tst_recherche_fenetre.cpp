@@ -302,6 +302,63 @@ private slots:
         QCOMPARE(liste(f)->model()->rowCount(), 2);
     }
 
+    // The row under a right click is the one the menu uses, as it is highlighted; beside
+    // the rows, the row clicked last stays.
+    void clicDroit() {
+        Remplir(general_->catalogue);
+        frmRecherche f(*general_);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        enfant<QLineEdit>(f, "txtRecherche")->setText(QStringLiteral("photo"));
+        enfant<QPushButton>(f, "btnRecherche")->click();
+        cliquerLigne(f, 0);
+        QTableView *l = liste(f);
+        auto *menu = enfant<QMenu>(f, "mnuDroit");
+        // The window system follows the right click with a context-menu event.
+        const auto cliquerDroit = [l](const QPoint &point) {
+            QTest::mouseClick(l->viewport(), Qt::RightButton, {}, point);
+            QContextMenuEvent demande(QContextMenuEvent::Mouse, point,
+                                      l->viewport()->mapToGlobal(point));
+            QApplication::sendEvent(l->viewport(), &demande);
+        };
+        const QRect ligne = l->visualRect(l->model()->index(2, 0));
+        cliquerDroit(ligne.center());
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        QCOMPARE(general_->FichierSelectionne.nom, colonne(f, 0).at(2));
+        QCOMPARE(general_->FichierSelectionne.chemin, colonne(f, 3).at(2));
+        QVERIFY(l->selectionModel()->isRowSelected(2, {}));
+        cliquerDroit(QPoint(5, ligne.bottom() + 5 * ligne.height()));
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        QCOMPARE(general_->FichierSelectionne.nom, colonne(f, 0).at(2));
+        f.findChild<QAction *>(QStringLiteral("mnuCherDoub"))->trigger();
+        QCOMPARE(enfant<QLineEdit>(f, "txtMmNom")->text(), colonne(f, 0).at(2));
+    }
+
+    // The search disables the box that holds the keyboard: once it is over, the keyboard
+    // goes back to the search box, or for duplicates to where it was.
+    void focusApresRecherche() {
+        Remplir(general_->catalogue);
+        frmRecherche f(*general_);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto *texte = enfant<QLineEdit>(f, "txtRecherche");
+        texte->setText(QStringLiteral("photo"));
+        QTest::keyClick(texte, Qt::Key_Return);
+        QCOMPARE(liste(f)->model()->rowCount(), 4);
+        QCOMPARE(QApplication::focusWidget(), texte);
+        QTest::mouseClick(enfant<QPushButton>(f, "btnRecherche"), Qt::LeftButton);
+        QCOMPARE(liste(f)->model()->rowCount(), 4);
+        QCOMPARE(QApplication::focusWidget(), texte);
+        f.preparerDoubles(QStringLiteral("photo.txt"), QString(), QString());
+        auto *nom = enfant<QLineEdit>(f, "txtMmNom");
+        nom->setFocus();
+        QTest::keyClick(nom, Qt::Key_Return);
+        QCOMPARE(liste(f)->model()->rowCount(), 2);
+        QCOMPARE(QApplication::focusWidget(), nom);
+    }
+
     void menuSansSelection() {
         Remplir(general_->catalogue);
         frmRecherche f(*general_);
@@ -417,6 +474,7 @@ private slots:
         QVERIFY(lignes > 0);
         QVERIFY(lignes < general_->catalogue.nombreFiches());
         QVERIFY(enfant<QProgressBar>(f, "ProgressBar1")->value() > 0);
+        QCOMPARE(QApplication::focusWidget(), enfant<QLineEdit>(f, "txtRecherche"));
         // Idle again: Esc closes.
         QTest::keyClick(&f, Qt::Key_Escape);
         QVERIFY(!f.isVisible());

@@ -268,7 +268,7 @@ private slots:
         for (const QString &f : c.List2())
             QCOMPARE(LongueurCleDossier(f), ("Docs : " + racine_).size());
         QVERIFY(!ctx.statuts.contains("Recherche des dossiers en cours... 2"));
-        QCOMPARE(TexteEntreesOmises(bilan.entreesOmises),
+        QCOMPARE(TexteOmissions(bilan),
                  QString("3 entrées n'ont pas été cataloguées : leur nom contient « * » ou un "
                          "saut de ligne, que le catalogue ne peut pas enregistrer, ou elles ont "
                          "disparu pendant la lecture.\nUn dossier omis l'est avec tout son "
@@ -329,6 +329,8 @@ private slots:
         }
     }
 
+    // Folders that cannot be listed, or whose entries cannot be examined, are catalogued
+    // empty and counted. Root reads every folder: the walk then runs as another user.
     void dossierIllisible() {
         QTemporaryDir d;
         QVERIFY(EnUtilisateurOrdinaire(d.path(), [&d] {
@@ -354,7 +356,86 @@ private slots:
             QVERIFY(c.indexNoeud("S : " + d.path() + "/opaque") > 0);
             QCOMPARE(c.nombreFiches(), qsizetype(1));
             QVERIFY(Fiche(c, "S : " + d.path() + "/dehors.txt*"));
+            QCOMPARE(bilan.dossiersIllisibles, qsizetype(2));
+            QCOMPARE(TexteOmissions(bilan),
+                     QString("2 dossiers n'ont pas pu être lus : ils sont catalogués vides."));
         }));
+    }
+
+    // A tree deeper than any path the system accepts at once is catalogued whole.
+    void arbreProfond() {
+        QTemporaryDir d;
+        constexpr int kNiveaux = 5000;
+        int fd = ::open(QFile::encodeName(d.path()).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(fd >= 0);
+        for (int n = 1; n <= kNiveaux && fd >= 0; ++n) {
+            QCOMPARE(::mkdirat(fd, "d", 0755), 0);
+            if (n % 100 == 0)
+                ::close(::openat(fd, "f.txt", O_WRONLY | O_CREAT, 0644));
+            const int suivant = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = suivant;
+        }
+        QVERIFY(fd >= 0);
+        ::close(fd);
+
+        Catalogue c;
+        ContexteTest ctx;
+        ctx.definirDureeTranche(15);
+        const BilanAjout bilan = AjoutSource(c, ctx, Options("P", d.path()));
+        // Removed from the top, one level at a time: no path ever grows long.
+        fd = ::open(QFile::encodeName(d.path()).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(fd >= 0);
+        while (::faccessat(fd, "d", F_OK, 0) == 0) {
+            ::unlinkat(fd, "d/f.txt", 0);
+            const bool dessous = ::renameat(fd, "d/d", fd, "e") == 0;
+            QCOMPARE(::unlinkat(fd, "d", AT_REMOVEDIR), 0);
+            if (dessous)
+                QCOMPARE(::renameat(fd, "e", fd, "d"), 0);
+        }
+        ::close(fd);
+        QCOMPARE(bilan.resultat, ResultatAjout::Termine);
+        QCOMPARE(bilan.dossiersIllisibles, qsizetype(0));
+        QCOMPARE(ctx.statuts.last(), QString("Terminé 50 fichiers dans 5001 dossiers"));
+        const QString profond = "P : " + d.path() + QString("/d").repeated(kNiveaux);
+        QCOMPARE(c.noeud(kNiveaux).cle, profond);
+        QCOMPARE(c.noeud(c.noeud(kNiveaux).parent).cle, CleParent(profond));
+        QVERIFY(c.List2().last().startsWith(QString(profond).chopped(2) + "/f.txt*0,00*"));
+    }
+
+    // Names that are not valid UTF-8 are decoded as ever; those that would then read like
+    // another name of their folder are left out and counted apart (for files, valid names
+    // first).
+    void nomsIllisibles() {
+        QTemporaryDir d;
+        const QByteArray r = QFile::encodeName(d.path());
+        for (const QByteArray &nom :
+             {QByteArray("f\xff"), QByteArray("f\xfe"), QByteArray("g\xff"),
+              QByteArray("g\xef\xbf\xbd"), QByteArray("seul\xfe"), QByteArray("a*b")})
+            ::close(::open((r + "/" + nom).constData(), O_WRONLY | O_CREAT, 0644));
+        for (const QByteArray &nom : {QByteArray("d\xff"), QByteArray("d\xfe")}) {
+            QCOMPARE(::mkdir((r + "/" + nom).constData(), 0755), 0);
+            ::close(::open((r + "/" + nom + "/x").constData(), O_WRONLY | O_CREAT, 0644));
+        }
+        Catalogue c;
+        ContexteTest ctx;
+        const BilanAjout bilan = AjoutSource(c, ctx, Options("U", d.path()));
+        QCOMPARE(bilan.resultat, ResultatAjout::Termine);
+        QCOMPARE(bilan.entreesOmises, qsizetype(1));
+        QCOMPARE(bilan.nomsIllisibles, qsizetype(3));
+        const QString p = "U : " + d.path() + "/";
+        QCOMPARE(Cles(c), QStringList({"U : " + d.path(), p + "d\uFFFD"}));
+        QStringList noms;
+        for (const QString &f : c.List2())
+            noms << DecouperFiche(f).NomFichier;
+        noms.sort();
+        QCOMPARE(noms, QStringList({"f\uFFFD", "g\uFFFD", "seul\uFFFD", "x"}));
+        QCOMPARE(TexteOmissions(bilan),
+                 QString("1 entrée n'a pas été cataloguée : son nom contient « * » ou un saut de "
+                         "ligne, que le catalogue ne peut pas enregistrer, ou elle a disparu "
+                         "pendant la lecture.\n3 entrées n'ont pas été cataloguées : leurs noms "
+                         "illisibles (hors UTF-8) se confondraient avec ceux d'autres entrées.\n"
+                         "Un dossier omis l'est avec tout son contenu."));
     }
 
     // A folder where another file system is mounted is catalogued but not entered.
