@@ -1,7 +1,9 @@
 #include "dialogs/frmRecherche.h"
 
+#include "application/BoutonParDefaut.h"
 #include "application/Dialogues.h"
 #include "application/General.h"
+#include "application/Twips.h"
 #include "catalogue/contexte.h"
 #include "dialogs/frmInfosFichier.h"
 #include "dialogs/frmResultats.h"
@@ -42,14 +44,6 @@ const QString kTitreTousDoubles = QStringLiteral("Rechercher tous les doubles");
 int VersInt(qint64 valeur) {
     return int(std::clamp<qint64>(valeur, std::numeric_limits<int>::min(),
                                   std::numeric_limits<int>::max()));
-}
-
-// Places and sizes are designed in twips: 1440 per inch at the logical DPI.
-int EnPixels(int twips, int dpi) {
-    return qRound(twips * dpi / 1440.0);
-}
-int EnTwips(int pixels, int dpi) {
-    return qRound(pixels * 1440.0 / dpi);
 }
 
 template <typename T> T *Nomme(T *objet, const char *nom) {
@@ -145,7 +139,7 @@ void frmRecherche::construireOngletRecherche() {
     police.setPointSizeF(9.75);
     txtRecherche->setFont(police);
     btnRecherche =
-        Nomme(new QPushButton(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame1),
+        Nomme(new BoutonParDefaut(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame1),
               "btnRecherche");
     btnRecherche->setToolTip(QStringLiteral("Lance la recherche suivant les options choisis"));
     d1->addWidget(txtRecherche);
@@ -200,7 +194,7 @@ void frmRecherche::construireOngletDoubles() {
             txtMmTaille);
     critere(QStringLiteral("Même date"), "chkMmDate", "txtMmDate", false, chkMmDate, txtMmDate);
     btnDoubles =
-        Nomme(new QPushButton(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame6),
+        Nomme(new BoutonParDefaut(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame6),
               "btnDoubles");
     d6->addWidget(btnDoubles);
 
@@ -295,11 +289,11 @@ void frmRecherche::construireResultats() {
     entete->setStretchLastSection(false);
     entete->setSectionsClickable(true);
     entete->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const auto pixels = [this](int twips) { return EnPixels(twips, logicalDpiX()); };
-    entete->resizeSection(ModeleResultats::ColNom, pixels(general_.LargeurColNom));
-    entete->resizeSection(ModeleResultats::ColTaille, pixels(general_.LargeurColTaille));
-    entete->resizeSection(ModeleResultats::ColDate, pixels(general_.LargeurColDate));
-    entete->resizeSection(ModeleResultats::ColChemin, pixels(general_.LargeurColChemin));
+    const EchelleTwips echelle = EchelleTwips::De(*this);
+    entete->resizeSection(ModeleResultats::ColNom, echelle.pixelsX(general_.LargeurColNom));
+    entete->resizeSection(ModeleResultats::ColTaille, echelle.pixelsX(general_.LargeurColTaille));
+    entete->resizeSection(ModeleResultats::ColDate, echelle.pixelsX(general_.LargeurColDate));
+    entete->resizeSection(ModeleResultats::ColChemin, echelle.pixelsX(general_.LargeurColChemin));
     largeurCheminPixels_ = entete->sectionSize(ModeleResultats::ColChemin);
     ListFichier->viewport()->installEventFilter(this);
 
@@ -338,8 +332,9 @@ void frmRecherche::construireResultats() {
 }
 
 void frmRecherche::disposer() {
-    const auto x = [this](int twips) { return EnPixels(twips, logicalDpiX()); };
-    const auto y = [this](int twips) { return EnPixels(twips, logicalDpiY()); };
+    const EchelleTwips echelle = EchelleTwips::De(*this);
+    const auto x = [&echelle](int twips) { return echelle.pixelsX(twips); };
+    const auto y = [&echelle](int twips) { return echelle.pixelsY(twips); };
 
     for (QPushButton *b : {btnRecherche, btnDoubles, btnTousDoubles, btnFermer}) {
         b->setIconSize(QSize(32, 32));
@@ -416,6 +411,8 @@ void frmRecherche::btnRecherche_Click() {
     if (TexteRechercheVide(texte))
         return;
     general_.DerniereRecherche = texte;
+    // Once the search is over, the keyboard goes back to the search box.
+    retourFocus_ = txtRecherche;
     const CriteresNom criteres{texte, cible(), portee()};
     Catalogue &catalogue = general_.catalogue;
     executer([&catalogue, criteres](Contexte &contexte, SortieRecherche &sortie) {
@@ -493,10 +490,18 @@ void frmRecherche::Annuler() {
 }
 
 void frmRecherche::activerCommandes(bool actif) {
+    // The disabled controls lose the focus: it comes back when they are enabled again.
+    if (!actif && !retourFocus_)
+        retourFocus_ = focusWidget();
     for (QWidget *w :
          std::initializer_list<QWidget *>{btnRecherche, btnDoubles, btnTousDoubles, TabStrip1,
                                           ListFichier, Frame1, Frame2, Frame3, Frame6, Frame7})
         w->setEnabled(actif);
+    if (actif && retourFocus_) {
+        if (retourFocus_->isEnabled() && retourFocus_->isVisible())
+            retourFocus_->setFocus();
+        retourFocus_.clear();
+    }
 }
 
 void frmRecherche::definirPlage(qint64 minimum, qint64 maximum) {
@@ -573,7 +578,7 @@ void frmRecherche::done(int resultat) {
     }
     const int pixels = ListFichier->horizontalHeader()->sectionSize(ModeleResultats::ColChemin);
     if (pixels != largeurCheminPixels_)
-        general_.LargeurColChemin = EnTwips(pixels, logicalDpiX());
+        general_.LargeurColChemin = EchelleTwips::De(*this).twipsX(pixels);
     QDialog::done(resultat);
 }
 

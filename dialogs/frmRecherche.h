@@ -3,6 +3,7 @@
 #include "search/recherche.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class General;
@@ -86,7 +87,8 @@ private:
     ContexteRecherche *contexte_ = nullptr; // the running search's, null while idle
     bool fermetureDemandee_ = false;
     qint64 dureeTranche_ = 15;
-    int largeurCheminPixels_ = 0; // "Chemin" width put up at loading
+    int largeurCheminPixels_ = 0;   // "Chemin" width put up at loading
+    QPointer<QWidget> retourFocus_; // where the focus goes once the search is over
 
     QTabWidget *TabStrip1 = nullptr;
     QVBoxLayout *dispositionRech_ = nullptr;

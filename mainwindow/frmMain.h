@@ -4,9 +4,11 @@
 #include "mainwindow/Disposition.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
 
 class ArbreDossiers;
 class ArbreModele;
@@ -91,6 +93,16 @@ private:
     QAction *creerAction(QMenu *menu, const QString &nom, const QString &texte,
                          const QKeySequence &raccourci = {});
     QAction *creerSeparateur(QMenu *menu, const QString &nom);
+    // One item of a menu: a separator when it has no text.
+    struct EntreeMenu {
+        const char16_t *nom;
+        const char16_t *texte = nullptr;
+        QKeySequence raccourci = {};
+        std::function<void()> commande = {};
+        QAction *frmMain::*membre = nullptr; // where the item is kept, if anywhere
+        bool cache = false;
+    };
+    void remplirMenu(QMenu *menu, std::initializer_list<EntreeMenu> entrees);
     void connecterSignaux();
     void suivreSurvol(QWidget *w);
 
@@ -185,6 +197,8 @@ private:
     Vue vue_ = Vue::Details;
 
     GeometrieFenetre geometrie_;
+    // The control that held the focus when the busy state began.
+    QPointer<QWidget> focusAvantOccupe_;
     bool DeplacementSeparateur = false;
 
     // Progress bar: values are shifted and divided when the range does not fit an int.

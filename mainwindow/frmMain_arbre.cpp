@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,13 +20,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTreeView>
-
-namespace {
-
-// A listing gives the event loop back after this many milliseconds.
-constexpr qint64 kDureeTrancheListage = 15;
-
-} // namespace
 
 void frmMain::rafraichirArbre() {
     // Expanded folders, the selection and the scroll position survive the refresh, by key.
@@ -164,8 +156,8 @@ void frmMain::ListerFichiers(const QString &cle, const QString &fichierAMontrer)
 void frmMain::poursuivreListage() {
     if (!listage_.actif)
         return;
-    QElapsedTimer tranche;
-    tranche.start();
+    // The listing gives the event loop back once its time slice is used up.
+    const Tranche tranche;
     const QStringList &fiches = general_.catalogue.List2();
     QVector<FichierListe> lot;
     while (listage_.suivant < listage_.positions.size()) {
@@ -177,7 +169,7 @@ void frmMain::poursuivreListage() {
                 lot.append(
                     {std::move(f.NomFichier), std::move(f.TexteTaille), std::move(f.TexteDate)});
         }
-        if (listage_.suivant % 256 == 0 && tranche.elapsed() >= kDureeTrancheListage)
+        if (tranche.finie())
             break;
     }
     fichiers_->ajouter(lot);

@@ -1,4 +1,5 @@
 // Controls of the main window and the signals that drive them.
+#include "application/BoutonParDefaut.h"
 #include "application/General.h"
 #include "mainwindow/ArbreDossiers.h"
 #include "mainwindow/ArbreModele.h"
@@ -86,7 +87,7 @@ void frmMain::creerControles() {
     lblChemin->setCompleter(nullptr);
     Label1->setBuddy(lblChemin);
 
-    btnOK = new QPushButton(fond);
+    btnOK = new BoutonParDefaut(fond);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setIcon(Icone(Image::Atteindre));
     btnOK->setAccessibleName(QStringLiteral("Atteindre"));

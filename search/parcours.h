@@ -16,27 +16,15 @@ private:
     TexteReplie source_;
 };
 
-// Lets the events run once the time slice is used up, reading the clock every few items
-// only; continuer() is false when the search must stop.
-class Cadence {
-public:
-    explicit Cadence(Contexte &contexte) : contexte_(contexte) {}
-    bool continuer(qint64 position) {
-        if (--avantMesure_ > 0)
-            return true;
-        avantMesure_ = kPas;
-        if (contexte_.finTranche()) {
-            contexte_.progression(position);
-            contexte_.ceder();
-        }
-        return contexte_.TraitementActif;
+// After each item: reports the progress and lets the events run once the time slice is
+// used up; false when the search must stop.
+inline bool Continuer(Contexte &contexte, qint64 position) {
+    if (contexte.finTranche()) {
+        contexte.progression(position);
+        contexte.ceder();
     }
-
-private:
-    static constexpr int kPas = 16;
-    Contexte &contexte_;
-    int avantMesure_ = kPas;
-};
+    return contexte.TraitementActif;
+}
 
 // The end of a search that ran to its end: progress back to 0, the final status, and
 // TraitementActif cleared.

@@ -61,7 +61,6 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
     const TestPortee portee(criteres.portee);
     const TexteReplie texte(SansEspaces(criteres.texte));
     BilanRecherche bilan;
-    Cadence cadence(contexte);
     contexte.TraitementActif = true;
 
     if (criteres.cible != CibleRecherche::Dossiers) {
@@ -75,7 +74,7 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
                 sortie.fichier(fiche);
                 ++bilan.trouves;
             }
-            if (!cadence.continuer(i))
+            if (!Continuer(contexte, i))
                 return bilan;
         }
     }
@@ -90,7 +89,7 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
                 sortie.dossier(noeud);
                 ++bilan.trouves;
             }
-            if (!cadence.continuer(k + 1))
+            if (!Continuer(contexte, k + 1))
                 return bilan;
         }
     }
@@ -107,7 +106,6 @@ BilanRecherche RechercherDoubles(const Catalogue &catalogue, Contexte &contexte,
     const TexteReplie taille(SansEspaces(criteres.taille));
     const TexteReplie date(SansEspaces(criteres.date));
     BilanRecherche bilan;
-    Cadence cadence(contexte);
     contexte.TraitementActif = true;
 
     const QStringList fiches = catalogue.List2();
@@ -129,7 +127,7 @@ BilanRecherche RechercherDoubles(const Catalogue &catalogue, Contexte &contexte,
                 }
             }
         }
-        if (!cadence.continuer(i))
+        if (!Continuer(contexte, i))
             return bilan;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/refus.h"
+
 #include <QString>
 #include <optional>
 
@@ -65,12 +67,6 @@ public:
     // All duplicates: the files that follow, up to the next call, form group `numero`
     // (from 1).
     virtual void groupe(qsizetype numero) { Q_UNUSED(numero) }
-};
-
-// A message box that stops a search before it starts; lines separated by "\n".
-struct Refus {
-    QString titre;
-    QString texte;
 };
 
 // The empty-catalogue refusal, shared by both searches.

@@ -247,7 +247,6 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
                                        SortieRecherche &sortie) {
     const TestPortee portee(criteres.portee);
     BilanTousDoubles bilan;
-    Cadence cadence(contexte);
     contexte.TraitementActif = true;
 
     // A shared copy: the records stay as they were even if the list changes meanwhile.
@@ -267,7 +266,7 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
         for (qsizetype k = 0; k < n; ++k)
             table.ajouter(fiches, lot[k], criteres.memeDate);
         for (qsizetype i = debut; i < fin; ++i)
-            if (!cadence.continuer(i))
+            if (!Continuer(contexte, i))
                 return bilan;
     }
 
@@ -301,7 +300,7 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
             sortie.fichier(fiches.at(p));
             ++bilan.fichiers;
         }
-        if (!cadence.continuer(fiches.size() - 1))
+        if (!Continuer(contexte, fiches.size() - 1))
             return bilan;
     }
 

@@ -68,6 +68,8 @@ private slots:
         EcrireFichier(source_ + "/Photos/img01.jpg", QByteArray(128, 'y'));
         EcrireFichier(source_ + "/Photos/nom*étoile.jpg", "z");
         Dater(source_ + "/lisezmoi.txt", kDate);
+        for (const char *interdit : {"a*b", "a\rb/c", "a\nb"})
+            QVERIFY(QDir().mkpath(dir_.filePath(QString("interdits/") + interdit)));
         Dater(source_ + "/Photos/img01.jpg",
               QDateTime(QDate(2002, 1, 2), QTime(0, 0), Qt::LocalTime));
     }
@@ -135,8 +137,12 @@ private slots:
         const QString sansNom =
             "Cartulane - Données incomplètes: Veuillez taper un nom pour la source.\n";
         const QString incorrect = "Cartulane - Nom incorrect: Le nom de la source ne peut "
-                                  "contenir aucun des caractères \\ : * [ ] ni de retour à la "
+                                  "contenir aucun des caractères \\ : * [ ] ni de saut de "
                                   "ligne.\n";
+        // Every key below such a root would hold the character: the file could not be read.
+        const QString chemin = "Cartulane - Chemin incorrect: Ce dossier ne peut pas être "
+                               "ajouté : son chemin contient %1, que le catalogue ne peut pas "
+                               "enregistrer.\n";
         QTest::newRow("dossier absent") << "X"
                                         << "/cartulane/absent" << nonPret;
         QTest::newRow("chemin windows") << "X"
@@ -145,6 +151,14 @@ private slots:
                                 << "\\\\serveur\\partage" << nonPret;
         QTest::newRow("non prêt avant le nom") << ""
                                                << "/cartulane/absent" << nonPret;
+        QTest::newRow("étoile dans le chemin")
+            << "X" << dir_.filePath("interdits/a*b") << chemin.arg("le caractère « * »");
+        QTest::newRow("retour chariot dans le chemin")
+            << "X" << dir_.filePath("interdits/a\rb/c") << chemin.arg("un retour chariot");
+        QTest::newRow("saut de ligne dans le chemin")
+            << "X" << dir_.filePath("interdits/a\nb") << chemin.arg("un saut de ligne");
+        QTest::newRow("chemin avant le nom")
+            << "" << dir_.filePath("interdits/a*b") << chemin.arg("le caractère « * »");
         QTest::newRow("nom vide") << "   "
                                   << "" << sansNom;
         QTest::newRow("nom réservé") << "Cartulane"
@@ -177,6 +191,7 @@ private slots:
         QCOMPARE(s.erreur(), message);
         QVERIFY(s.sortie.isEmpty());
         QCOMPARE(Contenu(ctn), avant);
+        QCOMPARE(Lancer({"dossiers", ctn}).code, 0);
 
         const QString neuf = dir_.filePath("jamais.ctn");
         QCOMPARE(Lancer({"ajouter", neuf, nom, chemin.isEmpty() ? source_ : chemin}).code,

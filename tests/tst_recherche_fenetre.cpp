@@ -79,7 +79,6 @@ class TestFenetreRecherche : public QObject {
                        h->height() / 2);
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
     }
-    static int pixels(QWidget &f, int twips) { return qRound(twips * f.logicalDpiX() / 1440.0); }
 
 private slots:
     // The list sorts in the locale's order.
@@ -137,13 +136,15 @@ private slots:
         QVERIFY(liste(f)->isColumnHidden(4));
         QCOMPARE(m->rowCount(), 0);
         QHeaderView *h = liste(f)->horizontalHeader();
-        QCOMPARE(h->sectionSize(0), pixels(f, general_->LargeurColNom));
-        QCOMPARE(h->sectionSize(3), pixels(f, general_->LargeurColChemin));
+        // At 96 DPI a pixel is 15 twips: 2880 and 4000 twips, 8000 x 6500 at least.
+        QCOMPARE(f.logicalDpiX(), 96);
+        QCOMPARE(h->sectionSize(0), 192);
+        QCOMPARE(h->sectionSize(3), 267);
 
         // Below its minimum the window snaps back.
         f.resize(50, 50);
-        QVERIFY(f.width() >= pixels(f, 8000));
-        QVERIFY(f.height() >= qRound(6500 * f.logicalDpiY() / 1440.0));
+        QVERIFY(f.width() >= 533);
+        QVERIFY(f.height() >= 433);
     }
 
     void ongletsEtOptions() {
@@ -337,6 +338,29 @@ private slots:
         QCOMPARE(enfant<QLineEdit>(f, "txtMmNom")->text(), colonne(f, 0).at(2));
     }
 
+    // The search disables the box that holds the keyboard: once it is over, the keyboard
+    // goes back to the search box, or for duplicates to where it was.
+    void focusApresRecherche() {
+        Remplir(general_->catalogue);
+        frmRecherche f(*general_);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto *texte = enfant<QLineEdit>(f, "txtRecherche");
+        texte->setText(QStringLiteral("photo"));
+        QTest::keyClick(texte, Qt::Key_Return);
+        QCOMPARE(liste(f)->model()->rowCount(), 4);
+        QCOMPARE(QApplication::focusWidget(), texte);
+        QTest::mouseClick(enfant<QPushButton>(f, "btnRecherche"), Qt::LeftButton);
+        QCOMPARE(liste(f)->model()->rowCount(), 4);
+        QCOMPARE(QApplication::focusWidget(), texte);
+        f.preparerDoubles(QStringLiteral("photo.txt"), QString(), QString());
+        auto *nom = enfant<QLineEdit>(f, "txtMmNom");
+        nom->setFocus();
+        QTest::keyClick(nom, Qt::Key_Return);
+        QCOMPARE(liste(f)->model()->rowCount(), 2);
+        QCOMPARE(QApplication::focusWidget(), nom);
+    }
+
     void menuSansSelection() {
         Remplir(general_->catalogue);
         frmRecherche f(*general_);
@@ -414,7 +438,7 @@ private slots:
         liste(g)->horizontalHeader()->resizeSection(3, 300);
         enfant<QPushButton>(g, "btnFermer")->click();
         QVERIFY(!g.isVisible());
-        QCOMPARE(general_->LargeurColChemin, qRound(300 * 1440.0 / g.logicalDpiX()));
+        QCOMPARE(general_->LargeurColChemin, 4500);
         frmRecherche h2(*general_);
         QCOMPARE(liste(h2)->horizontalHeader()->sectionSize(3), 300);
     }
@@ -428,7 +452,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         enfant<QLineEdit>(f, "txtRecherche")->setText(QStringLiteral("photo"));
         bool annuleePendant = false;
-        QTimer::singleShot(0, &f, [&] {
+        // Esc once the search has reported some progress, at one of its yields.
+        QTimer pendant;
+        connect(&pendant, &QTimer::timeout, &f, [&] {
+            if (enfant<QProgressBar>(f, "ProgressBar1")->value() == 0)
+                return;
+            pendant.stop();
             QCOMPARE(enfant<QPushButton>(f, "btnFermer")->text(), QStringLiteral("Annuler"));
             QVERIFY(!liste(f)->isEnabled());
             QVERIFY(!enfant<QWidget>(f, "TabStrip1")->isEnabled());
@@ -436,6 +465,7 @@ private slots:
             QTest::keyClick(&f, Qt::Key_Escape);
             annuleePendant = true;
         });
+        pendant.start(0);
         enfant<QPushButton>(f, "btnRecherche")->click();
         QVERIFY(annuleePendant);
         QVERIFY(f.isVisible());
@@ -446,6 +476,7 @@ private slots:
         QVERIFY(lignes > 0);
         QVERIFY(lignes < general_->catalogue.nombreFiches());
         QVERIFY(enfant<QProgressBar>(f, "ProgressBar1")->value() > 0);
+        QCOMPARE(QApplication::focusWidget(), enfant<QLineEdit>(f, "txtRecherche"));
         // Idle again: Esc closes.
         QTest::keyClick(&f, Qt::Key_Escape);
         QVERIFY(!f.isVisible());
