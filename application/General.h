@@ -2,10 +2,12 @@
 
 #include "catalogue/contexte.h"
 #include "catalogue/model.h"
+#include "scan/lecteurs.h"
 
 #include <QObject>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 class Dialogues;
@@ -39,14 +41,12 @@ public:
     void definirTraitementActif(bool actif);
 
     QString FichierCourant;
-    QString FichierTemp;
     bool ListeEnregistree = true;
     int DerniereReponse = 0;
     bool OuvertureDirecte = false;
     SelectionFichier FichierSelectionne;
 
     QString NomSource;
-    QString CheminSource;
     QString DernierChemin;
     QString DerniereRecherche;
 
@@ -58,6 +58,9 @@ public:
     int LargeurColChemin = 4000;
 
     std::array<QString, 5> FichiersRecents;
+
+    // The volumes that the add dialog offers: the mounted ones; tests give their own.
+    std::function<QVector<Lecteur>()> lecteurs = ListerLecteurs;
 
     // Enter and leave the busy state; they do not nest.
     void DebutTraitement();

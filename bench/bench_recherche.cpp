@@ -1,11 +1,13 @@
 // The name search and the duplicate search over a catalogue file, as the search window
 // runs them (rows kept as the result list keeps them): files whose name holds TEXTE, files
 // named NOM. Prints the best CPU seconds of a few runs of each, for recherche.sh:
-// "recherche S N" and "doubles S N" (N rows found).
+// "recherche S N", "doubles S N" and "tousdoubles S N" (N rows found), all duplicates
+// over the whole catalogue by name and size.
 #include "catalogue/catalogue_file.h"
 #include "catalogue/contexte.h"
 #include "catalogue/model.h"
 #include "search/recherche.h"
+#include "search/tous_doubles.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -69,5 +71,7 @@ int main(int argc, char **argv) {
     doubles.nom = QString::fromLocal8Bit(argv[3]);
     Mesurer("doubles",
             [&](SortieListe &sortie) { RechercherDoubles(catalogue, contexte, doubles, sortie); });
+    Mesurer("tousdoubles",
+            [&](SortieListe &sortie) { RechercherTousDoubles(catalogue, contexte, {}, sortie); });
     return 0;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Name search over a 1,000,000-record catalogue against `grep -c -i -F` over the file names
 # of its unpacked text (at most 2x), and a duplicate search ("Même nom") against grouping
-# those names with awk (at most 1x), in the same run. Both sides must find the same rows.
+# those names with awk (at most 1x), and all duplicates against that name search (at most
+# 1.5x; awk grouping names and sizes gives the rows to find), in the same run. Both sides
+# must find the same rows.
 # Times are CPU seconds (user + system), the best of five runs on each side, so that other
 # work on the machine weighs less on the ratios.
 source "$(dirname "$0")/commun.sh"
@@ -9,11 +11,15 @@ construire bench_recherche
 CATALOGUE=${CATALOGUE:-$(catalogue_genere 1000000 50000)}
 TEXTE=${TEXTE:-photo}
 NOMS=$(mktemp /tmp/cartulane_bench_noms.XXXXXX)
-trap 'rm -f "$NOMS" "$NOMS.n"' EXIT
+trap 'rm -f "$NOMS" "$NOMS.n" "$NOMS.t"' EXIT
 # The name of each record: after the last separator of its key, before its first star.
 tail -c +5 "$CATALOGUE" | zlib-flate -uncompress |
     awk 'f { sub(/\*.*/, ""); n = split($0, p, "/"); print p[n] } /^\[Fichiers\]\r?$/ { f = 1 }' >"$NOMS" ||
     echec "lecture des noms de $CATALOGUE"
+# Name and size of each record, for all duplicates.
+tail -c +5 "$CATALOGUE" | zlib-flate -uncompress |
+    awk -F'*' 'f { n = split($1, p, "/"); print tolower(p[n]) "*" $2 } /^\[Fichiers\]\r?$/ { f = 1 }' \
+        >"$NOMS.t" || echec "lecture des tailles de $CATALOGUE"
 # The duplicates of the record in the middle of the list.
 NOM=$(awk -v m="$(($(wc -l <"$NOMS") / 2 + 1))" 'NR == m { print; exit }' "$NOMS")
 
@@ -38,10 +44,14 @@ groupe=$(cat "$NOMS.n")
 mesures=$("$BUILD/bench/bench_recherche" "$CATALOGUE" "$TEXTE" "$NOM") || echec "bench_recherche a echoue"
 read -r _ nom trouves < <(echo "$mesures" | grep '^recherche ')
 read -r _ doubles identiques < <(echo "$mesures" | grep '^doubles ')
+read -r _ tous enDouble < <(echo "$mesures" | grep '^tousdoubles ')
 meme_compte "noms contenant \"$TEXTE\"" "$trouves" "$lignes"
 meme_compte "fichiers nommes \"$NOM\"" "$identiques" "$groupe"
+meme_compte "fichiers en double" "$enDouble" \
+    "$(LC_ALL=C.UTF-8 awk '{ c[$0]++ } END { for (k in c) if (c[k] > 1) n += c[k]; print n + 0 }' "$NOMS.t")"
 
 echo "recherche de \"$TEXTE\": $trouves noms trouves; doubles de \"$NOM\": $identiques"
 ratio recherche "$nom" "$ref" 2 s
 ratio doubles "$doubles" "$ref_doubles" 1 s
+ratio "tous les doubles ($enDouble fichiers)" "$tous" "$nom" 1.5 s
 terminer

@@ -460,20 +460,27 @@ QString TexteCatalogueTropLong(const QString &fichierCourant) {
                           "(2 Go de texte au plus).");
 }
 
-bool EcrireCatalogue(const Catalogue &catalogue, const QString &fichierCourant,
-                     Contexte &contexte) {
-    if (fichierCourant.isEmpty() || TexteTropLong(catalogue))
-        return false;
+ResultatEcriture EcrireCatalogueDetaille(const Catalogue &catalogue, const QString &fichierCourant,
+                                         Contexte &contexte) {
+    if (fichierCourant.isEmpty())
+        return ResultatEcriture::Echec;
+    if (TexteTropLong(catalogue))
+        return ResultatEcriture::TropLong;
     const QString temp = FichierTempDe(fichierCourant);
     Ecriture ecriture = EcrireTexte(catalogue, temp, contexte, false);
     if (ecriture == Ecriture::Inadaptee)
         ecriture = EcrireTexte(catalogue, temp, contexte, true);
     if (ecriture != Ecriture::Faite) {
         QFile::remove(temp);
-        return false;
+        return ResultatEcriture::Echec;
     }
     contexte.statut(QStringLiteral("Compression de la liste"));
     const ResultatConteneur r = CompresserFichier(temp, fichierCourant, kNiveauCatalogue);
     QFile::remove(temp);
-    return r.ok && r.code == Z_OK;
+    return r.ok && r.code == Z_OK ? ResultatEcriture::Faite : ResultatEcriture::Echec;
+}
+
+bool EcrireCatalogue(const Catalogue &catalogue, const QString &fichierCourant,
+                     Contexte &contexte) {
+    return EcrireCatalogueDetaille(catalogue, fichierCourant, contexte) == ResultatEcriture::Faite;
 }

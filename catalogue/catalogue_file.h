@@ -59,3 +59,9 @@ QString TexteCatalogueTropLong(const QString &fichierCourant);
 // left whole.
 // Left to the caller: the busy state, the window caption, the message, ListeEnregistree.
 bool EcrireCatalogue(const Catalogue &catalogue, const QString &fichierCourant, Contexte &contexte);
+
+// EcrireCatalogue, telling a text too long apart from the other failures, so that the
+// caller gives the right message without measuring the text again.
+enum class ResultatEcriture { Faite, TropLong, Echec };
+ResultatEcriture EcrireCatalogueDetaille(const Catalogue &catalogue, const QString &fichierCourant,
+                                         Contexte &contexte);

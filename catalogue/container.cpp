@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <zlib.h>
 
@@ -23,13 +25,6 @@ constexpr qsizetype kPieceSortie = 1024 * 1024;
 // and rounded to the nearest integer, ties to even (1,000 gives 1,022).
 qint64 TailleTampon(qint64 longueur) {
     return qint64(std::nearbyint(double(longueur) + double(longueur) * 0.01 + 12.0));
-}
-
-qint64 LireLongueur(const QByteArray &octets) {
-    quint32 l = 0;
-    for (qsizetype i = 0; i < octets.size() && i < 4; ++i)
-        l |= quint32(quint8(octets.at(i))) << (8 * i);
-    return qint32(l);
 }
 
 // One zlib stream unpacked piece by piece into a receiver, with uncompress's limits and
@@ -113,7 +108,10 @@ ResultatConteneur Decompresser(QFile &source, const PuitsOctets &puits) {
     const QByteArray entete = source.read(4);
     if (entete.isEmpty())
         return resultat;
-    const qint64 longueur = LireLongueur(entete);
+    // A header cut short reads as if its missing bytes were zeros.
+    char l[4] = {};
+    std::copy(entete.cbegin(), entete.cend(), l);
+    const qint64 longueur = qFromLittleEndian<qint32>(l);
     resultat.ok = true;
     if (longueur < 0) {
         resultat.code = Z_DATA_ERROR;

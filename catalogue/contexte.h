@@ -3,12 +3,33 @@
 #include <QElapsedTimer>
 #include <QString>
 
+// A time slice: used up once its length has passed since it began. Long loops yield by
+// time slice rather than after each item. The clock is read every 16 steps only: reading
+// it costs as much as a cheap step. A length of 0 ends the slice at every step.
+class Tranche {
+public:
+    explicit Tranche(qint64 ms = 15) : duree_(ms) { debut_.start(); }
+
+    // Counts one step; true once the slice is used up.
+    bool finie() const {
+        if (duree_ > 0 && (++pas_ & 15) != 0)
+            return false;
+        return debut_.elapsed() >= duree_;
+    }
+    void recommencer() { debut_.restart(); }
+    void definirDuree(qint64 ms) { duree_ = ms; }
+
+private:
+    QElapsedTimer debut_;
+    qint64 duree_;
+    mutable unsigned pas_ = 0;
+};
+
 // What a long loop of the core needs from whoever runs it: a way to let pending
 // events run, the cancel flag, and places to report status and progress. The windows
 // give it a Qt implementation, the command-line tool a console one, tests a plain one.
 class Contexte {
 public:
-    Contexte();
     virtual ~Contexte() = default;
 
     // Cleared by Cancel; every long loop tests it after each step and returns when false.
@@ -17,14 +38,9 @@ public:
     // Lets pending events run (the Cancel button among them), then restarts the time slice.
     void ceder();
 
-    // True once the current time slice (about 15 ms) is used up: the caller then reports
-    // its status and calls ceder(). Loops yield by time slice rather than after each item.
-    // The clock is read every 16 steps only: reading it costs as much as a cheap step.
-    bool finTranche() const {
-        if (dureeTranche_ > 0 && (++pas_ & 15) != 0)
-            return false;
-        return tranche_.elapsed() >= dureeTranche_;
-    }
+    // Counts one step; true once the current time slice (about 15 ms) is used up: the
+    // caller then reports its status and calls ceder().
+    bool finTranche() const { return tranche_.finie(); }
 
     // Status line text.
     virtual void statut(const QString &texte) { Q_UNUSED(texte) }
@@ -41,14 +57,12 @@ public:
     virtual void finTraitement() {}
 
     // Length of a time slice in milliseconds; tests may set 0 to yield at every step.
-    void definirDureeTranche(qint64 ms) { dureeTranche_ = ms; }
+    void definirDureeTranche(qint64 ms) { tranche_.definirDuree(ms); }
 
 protected:
     // Runs the pending events; the plain context has none.
     virtual void traiterEvenements() {}
 
 private:
-    QElapsedTimer tranche_;
-    qint64 dureeTranche_ = 15;
-    mutable unsigned pas_ = 0;
+    Tranche tranche_;
 };

@@ -1,5 +1,7 @@
 #include "catalogue/deflateur.h"
 
+#include <QtEndian>
+
 namespace {
 
 constexpr qsizetype kPieceSortie = 256 * 1024;
@@ -7,10 +9,8 @@ constexpr qsizetype kPieceSortie = 256 * 1024;
 } // namespace
 
 QByteArray EnteteLongueur(qint64 longueur) {
-    const auto l = quint32(qint32(longueur));
     QByteArray octets(4, Qt::Uninitialized);
-    for (int i = 0; i < 4; ++i)
-        octets[i] = char((l >> (8 * i)) & 0xFF);
+    qToLittleEndian(qint32(longueur), octets.data());
     return octets;
 }
 

@@ -15,6 +15,8 @@ struct OptionCommande {
     QString nom;
     QString valeur;
     QString aide;
+    // Another option beside which this one takes no value ("tous" for doubles --date).
+    QString sansValeurAvec = {};
 };
 
 // A command of cartulane-cli, as its help shows it and as main() parses it. main()
@@ -49,6 +51,7 @@ int CommandeRechercher(const QCommandLineParser &ligne, Console &console);
 int CommandeDoubles(const QCommandLineParser &ligne, Console &console);
 int CommandeExporter(const QCommandLineParser &ligne, Console &console);
 int CommandeStatistiques(const QCommandLineParser &ligne, Console &console);
+int CommandeActualiser(const QCommandLineParser &ligne, Console &console);
 
 // Helpers shared by the commands.
 

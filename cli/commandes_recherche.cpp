@@ -3,6 +3,7 @@
 #include "cli/commandes.h"
 #include "cli/console.h"
 #include "search/recherche.h"
+#include "search/tous_doubles.h"
 
 #include <QCommandLineParser>
 
@@ -14,12 +15,18 @@ public:
     explicit SortieConsole(Console &console) : console_(console) {}
     void fichier(const QString &fiche) override { ecrire(LigneFichier(fiche)); }
     void dossier(const NoeudDossier &noeud) override { ecrire(LigneDossier(noeud)); }
+    // All duplicates: each row begins with the number of its group.
+    void groupe(qsizetype numero) override { groupe_ = QString::number(numero); }
 
 private:
     void ecrire(const LigneResultat &l) {
-        console_.ligne(QStringList{l.nom, l.taille, l.date, l.chemin});
+        QStringList champs{l.nom, l.taille, l.date, l.chemin};
+        if (!groupe_.isEmpty())
+            champs.prepend(groupe_);
+        console_.ligne(champs);
     }
     Console &console_;
+    QString groupe_;
 };
 
 Portee PorteeDe(const QCommandLineParser &ligne) {
@@ -87,7 +94,32 @@ int CommandeRechercher(const QCommandLineParser &ligne, Console &console) {
     return 0;
 }
 
+namespace {
+
+// doubles --tous: every group of files with the same name and size (and date).
+int TousLesDoubles(const QCommandLineParser &ligne, Console &console) {
+    if (ligne.isSet(QStringLiteral("nom")) || ligne.isSet(QStringLiteral("taille")))
+        return console.mauvaisUsage(QStringLiteral("--nom et --taille ne vont pas avec --tous."));
+    CriteresTousDoubles criteres;
+    criteres.memeDate = ligne.isSet(QStringLiteral("date"));
+    criteres.portee = PorteeDe(ligne);
+
+    Catalogue catalogue;
+    if (!OuvrirCatalogue(catalogue, ligne.positionalArguments().at(0), console))
+        return 1;
+    if (const auto refus = RefusRechercheNom(catalogue))
+        return console.echec(refus->titre, refus->texte);
+    SortieConsole sortie(console);
+    RechercherTousDoubles(catalogue, console.contexte(), criteres, sortie);
+    console.ligne(console.dernierStatut());
+    return 0;
+}
+
+} // namespace
+
 int CommandeDoubles(const QCommandLineParser &ligne, Console &console) {
+    if (ligne.isSet(QStringLiteral("tous")))
+        return TousLesDoubles(ligne, console);
     CriteresDoubles criteres;
     criteres.memeNom = ligne.isSet(QStringLiteral("nom"));
     criteres.nom = ligne.value(QStringLiteral("nom"));

@@ -6,7 +6,7 @@
 #include "cli/commandes.h"
 #include "cli/console.h"
 #include "cli/verrou.h"
-#include "scan/lecteurs.h"
+#include "scan/refus_ajout.h"
 #include "scan/walker.h"
 
 #include <QCommandLineParser>
@@ -15,42 +15,12 @@
 
 namespace {
 
-// Characters a source name cannot hold: keys are cut at ":" and "\", records at "*",
-// and a line break would split the catalogue file's lines.
-bool NomInterdit(const QString &nom) {
-    for (const QChar c : nom)
-        if (QStringView(u"\\:*[]\r\n").contains(c))
-            return true;
-    return false;
-}
-
 // The folder as typed; a relative one is taken from the current folder, since the
 // catalogue keeps full paths.
 QString CheminAAjouter(const QString &saisi) {
     if (saisi.isEmpty() || QDir::isAbsolutePath(saisi))
         return saisi;
     return QDir::cleanPath(QDir::current().absoluteFilePath(saisi));
-}
-
-// The add dialog's checks, in its order and with its texts. Returns 0 when the source
-// may be added, else the exit status of the refusal.
-int VerifierAjout(const Catalogue &catalogue, const QString &nom, const QString &chemin,
-                  Console &console) {
-    if (!LecteurPret(chemin))
-        return console.echec(QStringLiteral("Cartulane - Non prêt"),
-                             QStringLiteral("Le lecteur choisis n'est pas prêt ou n'existe pas."));
-    if (nom.isEmpty() || nom == QLatin1String("Cartulane"))
-        return console.echec(QStringLiteral("Cartulane - Données incomplètes"),
-                             QStringLiteral("Veuillez taper un nom pour la source."));
-    if (NomInterdit(nom))
-        return console.echec(QStringLiteral("Cartulane - Nom incorrect"),
-                             QStringLiteral("Le nom de la source ne peut contenir aucun des "
-                                            "caractères \\ : * [ ] ni de retour à la ligne."));
-    for (const qsizetype r : catalogue.racines())
-        if (SourceDe(catalogue.noeud(r).cle) == nom)
-            return console.echec(QStringLiteral("Cartulane - Nom existant"),
-                                 QStringLiteral("Nom de la source déjà utilisé."));
-    return 0;
 }
 
 } // namespace
@@ -68,8 +38,8 @@ int CommandeAjouter(const QCommandLineParser &ligne, Console &console) {
     Catalogue catalogue;
     if (QFileInfo::exists(fichier) && !OuvrirCatalogue(catalogue, fichier, console))
         return 1;
-    if (const int refus = VerifierAjout(catalogue, nom, chemin, console))
-        return refus;
+    if (const auto refus = RefusAjout(catalogue, nom, chemin))
+        return console.echec(refus->titre, refus->texte);
 
     OptionsAjout options;
     options.NomSource = nom;

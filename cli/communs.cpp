@@ -28,13 +28,17 @@ bool SignalerLecture(ResultatLecture resultat, const QString &chemin, Console &c
 
 bool EnregistrerCatalogue(const Catalogue &catalogue, const QString &chemin, Console &console) {
     console.contexte().TraitementActif = true;
-    if (EcrireCatalogue(catalogue, chemin, console.contexte()))
+    switch (EcrireCatalogueDetaille(catalogue, chemin, console.contexte())) {
+    case ResultatEcriture::Faite:
         return true;
-    if (TexteTropLong(catalogue))
+    case ResultatEcriture::TropLong:
         console.echec(QStringLiteral("Cartulane - Erreur Enregistrement"),
                       TexteCatalogueTropLong(chemin));
-    else
+        break;
+    case ResultatEcriture::Echec:
         EchecEnregistrement(chemin, console);
+        break;
+    }
     return false;
 }
 

@@ -77,15 +77,22 @@ const QList<Commande> &Commandes() {
          1,
          QStringLiteral("doubles attend un catalogue."),
          QStringLiteral("Affiche les fichiers qui ont le nom N, la taille T et/ou la date D "
-                        "(textes du catalogue)."),
+                        "(textes du catalogue) ; avec --tous, chaque groupe de fichiers en "
+                        "double."),
          {{QStringLiteral("nom"), QStringLiteral("N"),
            QStringLiteral("Retient les fichiers nommés N.")},
           {QStringLiteral("taille"), QStringLiteral("T"),
            QStringLiteral("Retient les fichiers de taille T, en Ko comme le catalogue l'écrit.")},
           {QStringLiteral("date"), QStringLiteral("D"),
-           QStringLiteral("Retient les fichiers de date D, comme le catalogue l'écrit.")},
+           QStringLiteral("Retient les fichiers de date D, comme le catalogue l'écrit ; avec "
+                          "--tous, sans valeur : regroupe aussi par date."),
+           QStringLiteral("tous")},
           {QStringLiteral("lecteur"), QStringLiteral("NOM"),
-           QStringLiteral("Cherche seulement dans les sources dont le nom commence par NOM.")}},
+           QStringLiteral("Cherche seulement dans les sources dont le nom commence par NOM.")},
+          {QStringLiteral("tous"), QString(),
+           QStringLiteral("Affiche tous les groupes de fichiers de même nom et de même taille, "
+                          "chaque fichier précédé du numéro de son groupe, le plus de place "
+                          "perdue d'abord.")}},
          CommandeDoubles},
         {QStringLiteral("exporter"),
          QStringLiteral("CATALOGUE FICHIER"),
@@ -105,6 +112,16 @@ const QList<Commande> &Commandes() {
                         "fichiers et tailles par extension."),
          {},
          CommandeStatistiques},
+        {QStringLiteral("actualiser"),
+         QStringLiteral("CATALOGUE NOM"),
+         2,
+         QStringLiteral("actualiser attend un catalogue et un nom de source."),
+         QStringLiteral("Parcourt à nouveau le dossier de la source NOM, la remplace dans le "
+                        "catalogue et affiche les changements : + ajouté, - supprimé, ~ taille "
+                        "ou date changée."),
+         {{QStringLiteral("sans-sous-dossiers"), QString(),
+           QStringLiteral("Ne relève que les fichiers du dossier, sans ses sous-dossiers.")}},
+         CommandeActualiser},
     };
     return commandes;
 }

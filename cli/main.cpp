@@ -57,7 +57,10 @@ int Executer(const Commande &commande, const QStringList &args, Console &console
     ligne.addOption(kAide);
     QStringList avecValeur;
     for (const OptionCommande &option : commande.options) {
-        if (option.valeur.isEmpty()) {
+        const bool sansValeur = option.valeur.isEmpty() ||
+                                (!option.sansValeurAvec.isEmpty() &&
+                                 args.contains(QStringLiteral("--") + option.sansValeurAvec));
+        if (sansValeur) {
             ligne.addOption(QCommandLineOption(option.nom));
         } else {
             ligne.addOption(QCommandLineOption(option.nom, option.aide, option.valeur));

@@ -2,8 +2,10 @@
 
 #include "application/Dialogues.h"
 #include "application/General.h"
+#include "application/Twips.h"
 #include "catalogue/textes.h"
 #include "resources/Icones.h"
+#include "scan/refus_ajout.h"
 #include "scan/walker.h"
 
 #include <QCheckBox>
@@ -27,21 +29,9 @@ namespace {
 const QString LecteurLibre = QStringLiteral("LecteurL");
 const QString PrefixeLecteur = QStringLiteral("Lecteur ");
 
-// Characters that the keys and records use as separators: typed, they are dropped.
-bool EstInterdit(QChar c) {
-    return c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('*') ||
-           c == QLatin1Char('[') || c == QLatin1Char(']');
-}
-
-bool ContientInterdit(const QString &texte) {
-    return std::any_of(texte.begin(), texte.end(), EstInterdit);
-}
-
-// A name holding a line break would split its keys over two lines of the catalogue file.
+// A name holding one of them would break the keys and records of its source.
 bool NomRefuse(const QString &texte) {
-    return std::any_of(texte.begin(), texte.end(), [](QChar c) {
-        return EstInterdit(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-    });
+    return std::any_of(texte.begin(), texte.end(), CaractereInterditDansNom);
 }
 
 QIcon IconeDuType(TypeLecteur type) {
@@ -111,11 +101,8 @@ void MettreEnTexte(QWidget *widget, const QWidget *modele) {
     widget->setPalette(palette);
 }
 
-QPushButton *NouveauBouton(const QString &nom, const QString &texte, const QString &bulle,
-                           QWidget *parent) {
+QPushButton *NouveauBouton(const QString &texte, QWidget *parent) {
     auto *bouton = new QPushButton(texte, parent);
-    bouton->setObjectName(nom);
-    bouton->setToolTip(bulle);
     // The dialog has no default button: Enter in a text box adds nothing.
     bouton->setAutoDefault(false);
     return bouton;
@@ -124,7 +111,7 @@ QPushButton *NouveauBouton(const QString &nom, const QString &texte, const QStri
 } // namespace
 
 frmAjoutCD::frmAjoutCD(General &general, QWidget *parent)
-    : frmAjoutCD(general, ListerLecteurs(), parent) {}
+    : frmAjoutCD(general, general.lecteurs(), parent) {}
 
 frmAjoutCD::frmAjoutCD(General &general, const QVector<Lecteur> &lecteurs, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -135,9 +122,68 @@ frmAjoutCD::frmAjoutCD(General &general, const QVector<Lecteur> &lecteurs, QWidg
     setModal(true);
 
     Frame1 = new QGroupBox(QStringLiteral("Ajouter le contenu complet d'un lecteur :"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    MettreEnTitre(Frame1);
+    creerBoutonsLecteurs();
+    Label2 = new QLabel(QStringLiteral("Ou d'un dossier, d'un autre emplacement..."), Frame1);
+    txtChemin = new QLineEdit(general_.DernierChemin, Frame1);
+    chkSousDossiers = new QCheckBox(QStringLiteral("Inclure les sous-dossiers"), Frame1);
+    chkSousDossiers->setChecked(true);
+    btnParcourir = NouveauBouton(QStringLiteral("Parcourir..."), Frame1);
+    btnParcourir->setIcon(Icone(Image::Parcourir));
+    btnAjouter = NouveauBouton(QStringLiteral("Ajouter"), Frame1);
+    btnAjouter->setIcon(Icone(Image::Ajouter));
+    Frame2 = new QGroupBox(QStringLiteral("Nom de la source :"), this);
+    txtNomSource = new QLineEdit(Frame2);
+    txtNomSource->setMaxLength(50);
+    lblDescrNom =
+        new QLabel(QStringLiteral("Ce nom permet d'identifier de manière unique la source "
+                                  "des fichiers comme par exemple le nom du CD, la date "
+                                  "d'ajout ..."),
+                   Frame2);
+    lblDescrNom->setWordWrap(true);
+    btnAnnuler = NouveauBouton(QStringLiteral("Annuler"), this);
 
+    // Names, tool tips and looks: the frames' captions are bold dark blue, and so is Label2,
+    // which takes Frame1's font; the other controls of the frames keep the dialog's.
+    enum class Style { Titre, Herite, Texte };
+    const struct {
+        QWidget *controle;
+        const char16_t *nom;
+        const char16_t *bulle;
+        Style style;
+    } controles[] = {
+        {Frame1, u"Frame1", nullptr, Style::Titre},
+        {Label2, u"Label2", nullptr, Style::Herite},
+        {txtChemin, u"txtChemin", nullptr, Style::Texte},
+        {chkSousDossiers, u"chkSousDossiers", u"Etendre la recherche dans les sous dossiers",
+         Style::Texte},
+        {btnParcourir, u"btnParcourir", u"Sélectionner un dossier dans une liste", Style::Texte},
+        {btnAjouter, u"btnAjouter", u"Ajoute le contenu du dossier sélectionné", Style::Texte},
+        {Frame2, u"Frame2", nullptr, Style::Titre},
+        {txtNomSource, u"txtNomSource", u"Caractères interdits  \\ : * [ ]", Style::Texte},
+        {lblDescrNom, u"lblDescrNom", nullptr, Style::Texte},
+        {btnAnnuler, u"btnAnnuler", u"Ferme cette fenêtre et n'ajoute aucunes données",
+         Style::Herite},
+    };
+    for (const auto &c : controles) {
+        c.controle->setObjectName(QString::fromUtf16(c.nom));
+        if (c.bulle)
+            c.controle->setToolTip(QString::fromUtf16(c.bulle));
+        if (c.style == Style::Titre)
+            MettreEnTitre(c.controle);
+        else if (c.style == Style::Texte)
+            MettreEnTexte(c.controle, this);
+    }
+
+    connect(btnAjouter, &QPushButton::clicked, this,
+            [this] { Ajouter(SansEspaces(txtChemin->text()).toString(), false); });
+    connect(btnParcourir, &QPushButton::clicked, this, &frmAjoutCD::Parcourir);
+    // Esc reaches QDialog::reject too.
+    connect(btnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+    preparerNom();
+    Disposer();
+}
+
+void frmAjoutCD::creerBoutonsLecteurs() {
     for (int i = 0; i < NombreBoutons; ++i) {
         auto *bouton = new BoutonLecteur(Frame1);
         bouton->setObjectName(QStringLiteral("btnLecteur%1").arg(i));
@@ -159,58 +205,9 @@ frmAjoutCD::frmAjoutCD(General &general, const QVector<Lecteur> &lecteurs, QWidg
         }
         btnLecteur[i] = bouton;
     }
+}
 
-    Label2 = new QLabel(QStringLiteral("Ou d'un dossier, d'un autre emplacement..."), Frame1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-
-    txtChemin = new QLineEdit(general_.DernierChemin, Frame1);
-    txtChemin->setObjectName(QStringLiteral("txtChemin"));
-    MettreEnTexte(txtChemin, this);
-
-    chkSousDossiers = new QCheckBox(QStringLiteral("Inclure les sous-dossiers"), Frame1);
-    chkSousDossiers->setObjectName(QStringLiteral("chkSousDossiers"));
-    chkSousDossiers->setToolTip(QStringLiteral("Etendre la recherche dans les sous dossiers"));
-    chkSousDossiers->setChecked(true);
-    MettreEnTexte(chkSousDossiers, this);
-
-    btnParcourir = NouveauBouton(QStringLiteral("btnParcourir"), QStringLiteral("Parcourir..."),
-                                 QStringLiteral("Sélectionner un dossier dans une liste"), Frame1);
-    btnParcourir->setIcon(Icone(Image::Parcourir));
-    MettreEnTexte(btnParcourir, this);
-    btnAjouter = NouveauBouton(QStringLiteral("btnAjouter"), QStringLiteral("Ajouter"),
-                               QStringLiteral("Ajoute le contenu du dossier sélectionné"), Frame1);
-    btnAjouter->setIcon(Icone(Image::Ajouter));
-    MettreEnTexte(btnAjouter, this);
-
-    Frame2 = new QGroupBox(QStringLiteral("Nom de la source :"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    MettreEnTitre(Frame2);
-
-    txtNomSource = new QLineEdit(Frame2);
-    txtNomSource->setObjectName(QStringLiteral("txtNomSource"));
-    txtNomSource->setMaxLength(50);
-    txtNomSource->setToolTip(QStringLiteral("Caractères interdits  \\ : * [ ]"));
-    MettreEnTexte(txtNomSource, this);
-
-    lblDescrNom =
-        new QLabel(QStringLiteral("Ce nom permet d'identifier de manière unique la source "
-                                  "des fichiers comme par exemple le nom du CD, la date "
-                                  "d'ajout ..."),
-                   Frame2);
-    lblDescrNom->setObjectName(QStringLiteral("lblDescrNom"));
-    lblDescrNom->setWordWrap(true);
-    MettreEnTexte(lblDescrNom, this);
-
-    btnAnnuler =
-        NouveauBouton(QStringLiteral("btnAnnuler"), QStringLiteral("Annuler"),
-                      QStringLiteral("Ferme cette fenêtre et n'ajoute aucunes données"), this);
-
-    connect(btnAjouter, &QPushButton::clicked, this,
-            [this] { Ajouter(SansEspaces(txtChemin->text()).toString(), false); });
-    connect(btnParcourir, &QPushButton::clicked, this, &frmAjoutCD::Parcourir);
-    // Esc reaches QDialog::reject too.
-    connect(btnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
-
+void frmAjoutCD::preparerNom() {
     txtNomSource->installEventFilter(this);
     connect(txtNomSource, &QLineEdit::textChanged, this, [this](const QString &texte) {
         if (!NomRefuse(texte))
@@ -228,12 +225,10 @@ frmAjoutCD::frmAjoutCD(General &general, const QVector<Lecteur> &lecteurs, QWidg
     // Typing replaces the whole name.
     txtNomSource->selectAll();
     txtNomSource->setFocus();
-
-    Disposer();
 }
 
 int frmAjoutCD::Twips(int twips) const {
-    return qRound(twips * logicalDpiX() / 1440.0);
+    return EchelleTwips::De(*this).pixelsX(twips);
 }
 
 void frmAjoutCD::Disposer() {
@@ -296,7 +291,7 @@ void frmAjoutCD::Disposer() {
 bool frmAjoutCD::eventFilter(QObject *objet, QEvent *evenement) {
     // Typed forbidden characters are dropped without a word, as the tool tip warns.
     if (objet == txtNomSource && evenement->type() == QEvent::KeyPress &&
-        ContientInterdit(static_cast<QKeyEvent *>(evenement)->text()))
+        NomRefuse(static_cast<QKeyEvent *>(evenement)->text()))
         return true;
     return QDialog::eventFilter(objet, evenement);
 }
@@ -329,32 +324,15 @@ void frmAjoutCD::Parcourir() {
 }
 
 void frmAjoutCD::Ajouter(const QString &chemin, bool depuisBouton) {
-    // The drive buttons' texts lack the final full stop.
-    const QString fin = depuisBouton ? QString() : QStringLiteral(".");
-    Dialogues &dialogues = general_.dialogues;
-
     general_.DernierChemin = chemin;
-    if (!LecteurPret(chemin)) {
-        dialogues.message(this, QStringLiteral("Cartulane - Non prêt"),
-                          QStringLiteral("Le lecteur choisis n'est pas prêt ou n'existe pas") + fin,
-                          Dialogues::Erreur);
+    const QString nom = SansEspaces(txtNomSource->text()).toString();
+    // The name is kept once the drive is found ready, even when it is refused.
+    if (LecteurPret(chemin))
+        general_.NomSource = nom;
+    // The drive buttons' texts lack the final full stop.
+    if (const auto refus = RefusAjout(general_.catalogue, nom, chemin, !depuisBouton)) {
+        general_.dialogues.message(this, refus->titre, refus->texte, Dialogues::Erreur);
         return;
-    }
-    general_.NomSource = SansEspaces(txtNomSource->text()).toString();
-    if (general_.NomSource.isEmpty() || general_.NomSource == QLatin1String("Cartulane")) {
-        dialogues.message(this, QStringLiteral("Cartulane - Données incomplètes"),
-                          QStringLiteral("Veuillez taper un nom pour la source") + fin,
-                          Dialogues::Erreur);
-        return;
-    }
-    const Catalogue &catalogue = general_.catalogue;
-    for (const qsizetype racine : catalogue.racines()) {
-        if (SourceDe(catalogue.noeud(racine).cle) == general_.NomSource) {
-            dialogues.message(this, QStringLiteral("Cartulane - Nom existant"),
-                              QStringLiteral("Nom de la source déjà utilisé") + fin,
-                              Dialogues::Erreur);
-            return;
-        }
     }
 
     OptionsAjout options;
@@ -368,7 +346,6 @@ void frmAjoutCD::Ajouter(const QString &chemin, bool depuisBouton) {
     const QPointer<QWidget> fenetre = parentWidget();
     accept();
     const BilanAjout bilan = AjoutSource(general.catalogue, general.contexte(), options);
-    general.CheminSource = bilan.CheminSource;
     general.ListeEnregistree = false;
     emit general.noeudsChanges();
     emit general.fichesChangees();

@@ -21,7 +21,7 @@ struct BilanAjout;
 class frmAjoutCD : public QDialog {
     Q_OBJECT
 public:
-    // One button per volume mounted now (ListerLecteurs).
+    // One button per volume mounted now (General::lecteurs).
     explicit frmAjoutCD(General &general, QWidget *parent = nullptr);
     // One button per given volume, at most eight.
     frmAjoutCD(General &general, const QVector<Lecteur> &lecteurs, QWidget *parent = nullptr);
@@ -34,11 +34,14 @@ protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
+    void creerBoutonsLecteurs();
+    void preparerNom();
     void Ajouter(const QString &chemin, bool depuisBouton);
     void Parcourir();
     void NomEdite(const QString &texte);
     void SignalerNomRefuse();
     void Disposer();
+    // Twips to pixels at the logical DPI of the screen.
     int Twips(int twips) const;
 
     static constexpr int NombreBoutons = 8;

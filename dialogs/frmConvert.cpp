@@ -1,5 +1,6 @@
 #include "dialogs/frmConvert.h"
 
+#include "application/BoutonParDefaut.h"
 #include "application/Dialogues.h"
 #include "application/Twips.h"
 #include "catalogue/conversion.h"
@@ -48,7 +49,7 @@ frmConvert::frmConvert(Dialogues &dialogues, QWidget *parent)
     ligneFichier->addWidget(txtFile, 1);
     ligneFichier->addWidget(btnParcourir);
 
-    btnConvert = new QPushButton(QStringLiteral("Convertir"), this);
+    btnConvert = new BoutonParDefaut(QStringLiteral("Convertir"), this);
     btnConvert->setObjectName(QStringLiteral("btnConvert"));
     btnConvert->setToolTip(QStringLiteral("Convertir le fichier .ctn au nouveau format"));
     btnConvert->setDefault(true);

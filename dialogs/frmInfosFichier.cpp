@@ -1,5 +1,6 @@
 #include "dialogs/frmInfosFichier.h"
 
+#include "application/BoutonParDefaut.h"
 #include "application/Dialogues.h"
 #include "application/General.h"
 #include "application/Twips.h"
@@ -100,7 +101,7 @@ frmInfosFichier::frmInfosFichier(General &general, QWidget *parent)
     grille->addWidget(txtProg, 7, 0, 1, 3);
     grille->setColumnStretch(1, 1);
 
-    btnFermer = new QPushButton(QStringLiteral("Fermer"), this);
+    btnFermer = new BoutonParDefaut(QStringLiteral("Fermer"), this);
     btnFermer->setObjectName(QStringLiteral("btnFermer"));
     btnFermer->setToolTip(QStringLiteral("Ferme cette fenêtre"));
     btnFermer->setDefault(true);
@@ -120,6 +121,8 @@ frmInfosFichier::frmInfosFichier(General &general, QWidget *parent)
     connect(btnFermer, &QPushButton::clicked, this, &QDialog::reject);
 
     Charger();
+    // The boxes only show: the keyboard starts on the button that closes.
+    btnFermer->setFocus();
 }
 
 void frmInfosFichier::showEvent(QShowEvent *event) {

@@ -1,12 +1,15 @@
 #include "dialogs/frmRecherche.h"
 
+#include "application/BoutonParDefaut.h"
 #include "application/Dialogues.h"
 #include "application/General.h"
+#include "application/Twips.h"
 #include "catalogue/contexte.h"
 #include "catalogue/exportation.h"
 #include "dialogs/frmInfosFichier.h"
 #include "dialogs/frmResultats.h"
 #include "resources/Icones.h"
+#include "search/tous_doubles.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,6 +23,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,18 +44,11 @@ namespace {
 
 const QString kTitreRecherche = QStringLiteral("Rechercher un fichier ou un dossier");
 const QString kTitreDoubles = QStringLiteral("Rechercher un fichier en double");
+const QString kTitreTousDoubles = QStringLiteral("Rechercher tous les doubles");
 
 int VersInt(qint64 valeur) {
     return int(std::clamp<qint64>(valeur, std::numeric_limits<int>::min(),
                                   std::numeric_limits<int>::max()));
-}
-
-// Places and sizes are designed in twips: 1440 per inch at the logical DPI.
-int EnPixels(int twips, int dpi) {
-    return qRound(twips * dpi / 1440.0);
-}
-int EnTwips(int pixels, int dpi) {
-    return qRound(pixels * 1440.0 / dpi);
 }
 
 template <typename T> T *Nomme(T *objet, const char *nom) {
@@ -73,8 +70,11 @@ public:
         fenetre_->definirPlage(minimum, maximum);
     }
     void progression(qint64 valeur) override { fenetre_->definirValeur(valeur); }
-    void fichier(const QString &fiche) override { fenetre_->modele_->ajouterFichier(fiche); }
+    void fichier(const QString &fiche) override {
+        fenetre_->modele_->ajouterFichier(fiche, groupe_);
+    }
     void dossier(const NoeudDossier &noeud) override { fenetre_->modele_->ajouterDossier(noeud); }
+    void groupe(qsizetype numero) override { groupe_ = numero; }
 
 protected:
     void traiterEvenements() override {
@@ -96,6 +96,7 @@ private:
     QPointer<frmRecherche> fenetre_;
     QElapsedTimer publication_;
     qint64 intervalle_ = 100;
+    qsizetype groupe_ = 0;
 };
 
 frmRecherche::frmRecherche(General &general, QWidget *parent)
@@ -112,6 +113,7 @@ frmRecherche::frmRecherche(General &general, QWidget *parent)
     TabStrip1 = Nomme(new QTabWidget(this), "TabStrip1");
     construireOngletRecherche();
     construireOngletDoubles();
+    construireOngletTousDoubles();
     construirePortee();
     construireResultats();
     disposer();
@@ -142,7 +144,7 @@ void frmRecherche::construireOngletRecherche() {
     police.setPointSizeF(9.75);
     txtRecherche->setFont(police);
     btnRecherche =
-        Nomme(new QPushButton(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame1),
+        Nomme(new BoutonParDefaut(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame1),
               "btnRecherche");
     btnRecherche->setToolTip(QStringLiteral("Lance la recherche suivant les options choisis"));
     d1->addWidget(txtRecherche);
@@ -236,8 +238,9 @@ void frmRecherche::montrerOptions() {
         // The unfolded options need their height: the window grows to its new minimum.
         if (QLayout *disposition = layout()) {
             disposition->activate();
+            const EchelleTwips echelle = EchelleTwips::De(*this);
             const QSize minimum = disposition->minimumSize().expandedTo(
-                QSize(EnPixels(8000, logicalDpiX()), EnPixels(6500, logicalDpiY())));
+                QSize(echelle.pixelsX(8000), echelle.pixelsY(6500)));
             setMinimumSize(minimum);
             resize(size().expandedTo(minimum));
         }
@@ -291,7 +294,7 @@ void frmRecherche::construireOngletDoubles() {
             txtMmTaille);
     critere(QStringLiteral("Même date"), "chkMmDate", "txtMmDate", false, chkMmDate, txtMmDate);
     btnDoubles =
-        Nomme(new QPushButton(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame6),
+        Nomme(new BoutonParDefaut(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame6),
               "btnDoubles");
     d6->addWidget(btnDoubles);
 
@@ -302,6 +305,36 @@ void frmRecherche::construireOngletDoubles() {
     TabStrip1->setTabToolTip(1, QStringLiteral("Rechercher un fichier en double"));
 
     connect(btnDoubles, &QPushButton::clicked, this, &frmRecherche::btnDoubles_Click);
+}
+
+void frmRecherche::construireOngletTousDoubles() {
+    auto *page = new QWidget;
+    dispositionTous_ = new QVBoxLayout(page);
+    FrameTous = Nomme(new QWidget(page), "FrameTous");
+    auto *dispositionFrame = new QVBoxLayout(FrameTous);
+    dispositionFrame->setContentsMargins(0, 0, 0, 0);
+
+    Frame7 =
+        Nomme(new QGroupBox(QStringLiteral("Même nom et même taille : "), FrameTous), "Frame7");
+    auto *d7 = new QVBoxLayout(Frame7);
+    chkTousDate = Nomme(new QCheckBox(QStringLiteral("Même date aussi"), Frame7), "chkTousDate");
+    chkTousDate->setToolTip(QStringLiteral("Ne regroupe que les fichiers de même date"));
+    btnTousDoubles =
+        Nomme(new QPushButton(Icone(Image::Rechercher), QStringLiteral("Rechercher"), Frame7),
+              "btnTousDoubles");
+    btnTousDoubles->setToolTip(
+        QStringLiteral("Liste chaque groupe de fichiers en double, le plus de place perdue "
+                       "d'abord"));
+    d7->addWidget(chkTousDate);
+    d7->addWidget(btnTousDoubles);
+
+    dispositionFrame->addWidget(Frame7);
+    dispositionTous_->addWidget(FrameTous);
+    dispositionTous_->addStretch(1);
+    TabStrip1->addTab(page, QStringLiteral("Tous les doubles"));
+    TabStrip1->setTabToolTip(2, QStringLiteral("Rechercher tous les fichiers en double"));
+
+    connect(btnTousDoubles, &QPushButton::clicked, this, &frmRecherche::btnTousDoubles_Click);
 }
 
 void frmRecherche::construirePortee() {
@@ -356,11 +389,11 @@ void frmRecherche::construireResultats() {
     entete->setStretchLastSection(false);
     entete->setSectionsClickable(true);
     entete->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const auto pixels = [this](int twips) { return EnPixels(twips, logicalDpiX()); };
-    entete->resizeSection(ModeleResultats::ColNom, pixels(general_.LargeurColNom));
-    entete->resizeSection(ModeleResultats::ColTaille, pixels(general_.LargeurColTaille));
-    entete->resizeSection(ModeleResultats::ColDate, pixels(general_.LargeurColDate));
-    entete->resizeSection(ModeleResultats::ColChemin, pixels(general_.LargeurColChemin));
+    const EchelleTwips echelle = EchelleTwips::De(*this);
+    entete->resizeSection(ModeleResultats::ColNom, echelle.pixelsX(general_.LargeurColNom));
+    entete->resizeSection(ModeleResultats::ColTaille, echelle.pixelsX(general_.LargeurColTaille));
+    entete->resizeSection(ModeleResultats::ColDate, echelle.pixelsX(general_.LargeurColDate));
+    entete->resizeSection(ModeleResultats::ColChemin, echelle.pixelsX(general_.LargeurColChemin));
     largeurCheminPixels_ = entete->sectionSize(ModeleResultats::ColChemin);
     ListFichier->viewport()->installEventFilter(this);
 
@@ -377,6 +410,10 @@ void frmRecherche::construireResultats() {
     mnuDroit = Nomme(new QMenu(this), "mnuDroit");
     mnuCherDoub =
         Nomme(mnuDroit->addAction(QStringLiteral("Rechercher les doubles")), "mnuCherDoub");
+    mnuAfficherArbo = Nomme(mnuDroit->addAction(QStringLiteral("Afficher dans l'arborescence")),
+                            "mnuAfficherArbo");
+    ListFichier->installEventFilter(this);
+    ListFichier->setColumnHidden(ModeleResultats::ColGroupe, true);
 
     connect(entete, &QHeaderView::sectionClicked, this, [this, entete](int colonne) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -396,6 +433,7 @@ void frmRecherche::construireResultats() {
         mnuDroit->popup(ListFichier->viewport()->mapToGlobal(point));
     });
     connect(mnuCherDoub, &QAction::triggered, this, &frmRecherche::mnuCherDoub_Click);
+    connect(mnuAfficherArbo, &QAction::triggered, this, &frmRecherche::mnuAfficherArbo_Click);
     connect(btnFermer, &QPushButton::clicked, this, &frmRecherche::reject);
     connect(btnExporter, &QPushButton::clicked, this, &frmRecherche::exporterResultats);
     const auto exportPossible = [this] {
@@ -406,10 +444,11 @@ void frmRecherche::construireResultats() {
 }
 
 void frmRecherche::disposer() {
-    const auto x = [this](int twips) { return EnPixels(twips, logicalDpiX()); };
-    const auto y = [this](int twips) { return EnPixels(twips, logicalDpiY()); };
+    const EchelleTwips echelle = EchelleTwips::De(*this);
+    const auto x = [&echelle](int twips) { return echelle.pixelsX(twips); };
+    const auto y = [&echelle](int twips) { return echelle.pixelsY(twips); };
 
-    for (QPushButton *b : {btnRecherche, btnDoubles, btnFermer}) {
+    for (QPushButton *b : {btnRecherche, btnDoubles, btnTousDoubles, btnFermer}) {
         b->setIconSize(QSize(32, 32));
         b->setMinimumHeight(y(855));
     }
@@ -446,16 +485,19 @@ void frmRecherche::disposer() {
 }
 
 void frmRecherche::TabStrip1_Click(int onglet) {
-    const bool doubles = onglet == 1;
-    setWindowTitle(doubles ? kTitreDoubles : kTitreRecherche);
-    btnRecherche->setDefault(!doubles);
-    btnDoubles->setDefault(doubles);
-    QVBoxLayout *depart = doubles ? dispositionRech_ : dispositionDoubl_;
-    QVBoxLayout *arrivee = doubles ? dispositionDoubl_ : dispositionRech_;
-    if (depart->indexOf(Frame3) >= 0) {
-        depart->removeWidget(Frame3);
-        arrivee->insertWidget(1, Frame3);
-        Frame3->show();
+    const QString titres[] = {kTitreRecherche, kTitreDoubles, kTitreTousDoubles};
+    QPushButton *boutons[] = {btnRecherche, btnDoubles, btnTousDoubles};
+    QVBoxLayout *dispositions[] = {dispositionRech_, dispositionDoubl_, dispositionTous_};
+    onglet = qBound(0, onglet, 2);
+    setWindowTitle(titres[onglet]);
+    for (int i = 0; i < 3; ++i)
+        boutons[i]->setDefault(i == onglet);
+    for (QVBoxLayout *depart : dispositions) {
+        if (depart != dispositions[onglet] && depart->indexOf(Frame3) >= 0) {
+            depart->removeWidget(Frame3);
+            dispositions[onglet]->insertWidget(1, Frame3);
+            Frame3->show();
+        }
     }
 }
 
@@ -482,6 +524,8 @@ void frmRecherche::btnRecherche_Click() {
     if (TexteRechercheVide(texte))
         return;
     general_.DerniereRecherche = texte;
+    // Once the search is over, the keyboard goes back to the search box.
+    retourFocus_ = txtRecherche;
     const CriteresNom criteres{texte, cible(), portee()};
     Catalogue &catalogue = general_.catalogue;
     executer(
@@ -511,8 +555,26 @@ void frmRecherche::btnDoubles_Click() {
     });
 }
 
+void frmRecherche::btnTousDoubles_Click() {
+    if (contexte_)
+        return;
+    if (const auto refus = RefusRechercheNom(general_.catalogue)) {
+        general_.dialogues.message(this, refus->titre, refus->texte, Dialogues::Erreur);
+        return;
+    }
+    CriteresTousDoubles criteres;
+    criteres.memeDate = chkTousDate->isChecked();
+    criteres.portee = portee();
+    Catalogue &catalogue = general_.catalogue;
+    executer([&catalogue, criteres](Contexte &contexte, SortieRecherche &sortie) {
+        const BilanTousDoubles bilan = RechercherTousDoubles(catalogue, contexte, criteres, sortie);
+        return BilanRecherche{bilan.termine, bilan.fichiers};
+    });
+}
+
 void frmRecherche::executer(const Recherche &recherche) {
     modele_->vider();
+    ListFichier->setColumnHidden(ModeleResultats::ColGroupe, TabStrip1->currentIndex() != 2);
     DesactiverCommandes();
     btnFermer->setText(QStringLiteral("Annuler"));
     const QPointer<frmRecherche> garde(this);
@@ -542,11 +604,19 @@ void frmRecherche::Annuler() {
 }
 
 void frmRecherche::activerCommandes(bool actif) {
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{btnRecherche, btnDoubles, TabStrip1, ListFichier, Frame1,
-                                          Frame2, Frame3, Frame6, btnOptions, FrameOptions})
+    // The disabled controls lose the focus: it comes back when they are enabled again.
+    if (!actif && !retourFocus_)
+        retourFocus_ = focusWidget();
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             btnRecherche, btnDoubles, btnTousDoubles, TabStrip1, ListFichier, Frame1, Frame2,
+             Frame3, Frame6, Frame7, btnOptions, FrameOptions})
         w->setEnabled(actif);
     btnExporter->setEnabled(actif && modele_->rowCount() > 0);
+    if (actif && retourFocus_) {
+        if (retourFocus_->isEnabled() && retourFocus_->isVisible())
+            retourFocus_->setFocus();
+        retourFocus_.clear();
+    }
 }
 
 void frmRecherche::definirPlage(qint64 minimum, qint64 maximum) {
@@ -631,7 +701,24 @@ void frmRecherche::mnuCherDoub_Click() {
     preparerDoubles(selection.nom, selection.taille, selection.date);
 }
 
+void frmRecherche::mnuAfficherArbo_Click() {
+    const QModelIndex courant = ListFichier->currentIndex();
+    if (contexte_ || !courant.isValid())
+        return;
+    const ModeleResultats::Emplacement e = modele_->emplacement(courant.row());
+    emit afficherDansArborescence(e.cleDossier, e.nomFichier);
+    done(QDialog::Accepted);
+}
+
 bool frmRecherche::eventFilter(QObject *objet, QEvent *event) {
+    // Enter in the list shows the current row in the tree rather than searching again.
+    if (objet == ListFichier && event->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent *>(event)->key();
+        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            mnuAfficherArbo_Click();
+            return true;
+        }
+    }
     // The double click reads the selection only, wherever it lands in the list.
     if (objet == ListFichier->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
@@ -659,7 +746,7 @@ void frmRecherche::done(int resultat) {
     }
     const int pixels = ListFichier->horizontalHeader()->sectionSize(ModeleResultats::ColChemin);
     if (pixels != largeurCheminPixels_)
-        general_.LargeurColChemin = EnTwips(pixels, logicalDpiX());
+        general_.LargeurColChemin = EchelleTwips::De(*this).twipsX(pixels);
     QDialog::done(resultat);
 }
 

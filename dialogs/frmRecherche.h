@@ -3,6 +3,7 @@
 #include "search/recherche.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class General;
@@ -40,6 +41,12 @@ public:
     // Length of the searches' time slice in milliseconds (tests set 0 to yield often).
     void definirDureeTranche(qint64 ms) { dureeTranche_ = ms; }
 
+signals:
+    // "Afficher dans l'arborescence" on a result (or Enter in the list): the window then
+    // closes, and the main window shows the folder with this key and selects the file
+    // (no name for a folder result).
+    void afficherDansArborescence(const QString &cleDossier, const QString &nomFichier);
+
 public slots:
     // btnFermer and Esc: cancels a running search, otherwise closes the window.
     void reject() override;
@@ -60,6 +67,7 @@ private:
     void montrerOptions();
     void exporterResultats();
     void construireOngletDoubles();
+    void construireOngletTousDoubles();
     void construirePortee();
     void construireResultats();
     void disposer();
@@ -67,6 +75,8 @@ private:
     void TabStrip1_Click(int onglet);
     void btnRecherche_Click();
     void btnDoubles_Click();
+    void btnTousDoubles_Click();
+    void mnuAfficherArbo_Click();
     void ListFichier_Click(const QModelIndex &index);
     void mnuCherDoub_Click();
     Portee portee() const;
@@ -85,11 +95,13 @@ private:
     ContexteRecherche *contexte_ = nullptr; // the running search's, null while idle
     bool fermetureDemandee_ = false;
     qint64 dureeTranche_ = 15;
-    int largeurCheminPixels_ = 0; // "Chemin" width put up at loading
+    int largeurCheminPixels_ = 0;   // "Chemin" width put up at loading
+    QPointer<QWidget> retourFocus_; // where the focus goes once the search is over
 
     QTabWidget *TabStrip1 = nullptr;
     QVBoxLayout *dispositionRech_ = nullptr;
     QVBoxLayout *dispositionDoubl_ = nullptr;
+    QVBoxLayout *dispositionTous_ = nullptr;
     QWidget *FrameRech = nullptr;
     QGroupBox *Frame1 = nullptr;
     QLineEdit *txtRecherche = nullptr;
@@ -118,6 +130,11 @@ private:
     QLineEdit *txtMmDate = nullptr;
     QPushButton *btnDoubles = nullptr;
 
+    QWidget *FrameTous = nullptr;
+    QGroupBox *Frame7 = nullptr;
+    QCheckBox *chkTousDate = nullptr;
+    QPushButton *btnTousDoubles = nullptr;
+
     QGroupBox *Frame3 = nullptr;
     QRadioButton *optTousLecteurs = nullptr;
     QRadioButton *optUnLecteur = nullptr;
@@ -130,4 +147,5 @@ private:
     QPushButton *btnExporter = nullptr;
     QMenu *mnuDroit = nullptr;
     QAction *mnuCherDoub = nullptr;
+    QAction *mnuAfficherArbo = nullptr;
 };

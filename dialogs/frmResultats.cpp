@@ -3,6 +3,7 @@
 #include "catalogue/model.h"
 #include "search/vues_fiche.h"
 
+#include <QPalette>
 #include <algorithm>
 #include <iterator>
 #include <numeric>
@@ -20,6 +21,8 @@ int ModeleResultats::columnCount(const QModelIndex &parent) const {
 }
 
 QString ModeleResultats::texte(const Ligne &ligne, int colonne) const {
+    if (colonne == ColGroupe)
+        return ligne.groupe > 0 ? QString::number(ligne.groupe) : QString();
     if (ligne.dossier >= 0) {
         const LigneResultat &d = dossiers_[ligne.dossier];
         switch (colonne) {
@@ -53,7 +56,14 @@ QVariant ModeleResultats::data(const QModelIndex &index, int role) const {
         return texte(lignes_[stockage(index.row())], index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter |
-                                   (index.column() == ColTaille ? Qt::AlignRight : Qt::AlignLeft));
+                                   (index.column() == ColTaille || index.column() == ColGroupe
+                                        ? Qt::AlignRight
+                                        : Qt::AlignLeft));
+    if (role == Qt::BackgroundRole) {
+        const qsizetype groupe = lignes_[stockage(index.row())].groupe;
+        if (groupe > 0 && groupe % 2 == 0)
+            return QPalette().brush(QPalette::AlternateBase);
+    }
     return QVariant();
 }
 
@@ -70,13 +80,16 @@ QVariant ModeleResultats::headerData(int section, Qt::Orientation orientation, i
             return QStringLiteral("Date");
         case ColChemin:
             return QStringLiteral("Chemin");
+        case ColGroupe:
+            return QStringLiteral("Groupe");
         default:
             return QVariant();
         }
     }
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignVCenter |
-                                   (section == ColTaille ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(
+            Qt::AlignVCenter |
+            (section == ColTaille || section == ColGroupe ? Qt::AlignRight : Qt::AlignLeft));
     return QVariant();
 }
 
@@ -84,6 +97,7 @@ void ModeleResultats::vider() {
     beginResetModel();
     lignes_.clear();
     dossiers_.clear();
+    clesDossiers_.clear();
     attente_.clear();
     ordre_.clear();
     cles_.clear();
@@ -91,13 +105,14 @@ void ModeleResultats::vider() {
     endResetModel();
 }
 
-void ModeleResultats::ajouterFichier(const QString &fiche) {
-    attente_.push_back({fiche, -1});
+void ModeleResultats::ajouterFichier(const QString &fiche, qsizetype groupe) {
+    attente_.push_back({fiche, -1, groupe});
 }
 
 void ModeleResultats::ajouterDossier(const NoeudDossier &noeud) {
     dossiers_.append(LigneDossier(noeud));
-    attente_.push_back({QString(), dossiers_.size() - 1});
+    clesDossiers_.append(noeud.cle);
+    attente_.push_back({QString(), dossiers_.size() - 1, 0});
 }
 
 void ModeleResultats::publier() {
@@ -151,6 +166,15 @@ LigneResultat ModeleResultats::ligne(int rang) const {
     return {texte(l, ColNom), texte(l, ColTaille), texte(l, ColDate), texte(l, ColChemin)};
 }
 
+ModeleResultats::Emplacement ModeleResultats::emplacement(int rang) const {
+    if (rang < 0 || rang >= rowCount())
+        return Emplacement();
+    const Ligne &l = lignes_[stockage(rang)];
+    if (l.dossier >= 0)
+        return {clesDossiers_.at(l.dossier), QString()};
+    return {texte(l, ColChemin), texte(l, ColNom)};
+}
+
 void ModeleResultats::calculerCles(qsizetype debut) {
     if (triParValeur()) {
         valeurs_.reserve(lignes_.size());
@@ -159,8 +183,12 @@ void ModeleResultats::calculerCles(qsizetype debut) {
         return;
     }
     cles_.reserve(lignes_.size());
+    // Group numbers sort as numbers: padded to one width.
     for (qsizetype i = debut; i < qsizetype(lignes_.size()); ++i)
-        cles_.push_back(collateur_.sortKey(texte(lignes_[i], colonneTri_)));
+        cles_.push_back(collateur_.sortKey(
+            colonneTri_ == ColGroupe
+                ? QStringLiteral("%1").arg(lignes_[i].groupe, 20, 10, QLatin1Char('0'))
+                : texte(lignes_[i], colonneTri_)));
 }
 
 qint64 ModeleResultats::cleValeur(const Ligne &ligne) const {

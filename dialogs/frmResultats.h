@@ -10,7 +10,8 @@
 #include <QVector>
 #include <vector>
 
-// The rows of the search window's result list: "Nom", "Taille (Ko)", "Date", "Chemin".
+// The rows of the search window's result list: "Nom", "Taille (Ko)", "Date", "Chemin",
+// and "Groupe" for all duplicates (the window hides it for the other searches).
 // A file row keeps its record (a shared copy, no text of its own) and cuts it when
 // shown, so a million rows stay small. Rows found by a running search wait until
 // publier() shows them. Once a column is chosen, rows stay in its order, rows added later
@@ -19,7 +20,7 @@
 class ModeleResultats : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Colonne { ColNom, ColTaille, ColDate, ColChemin, NombreColonnes };
+    enum Colonne { ColNom, ColTaille, ColDate, ColChemin, ColGroupe, NombreColonnes };
 
     explicit ModeleResultats(QObject *parent = nullptr);
 
@@ -31,7 +32,9 @@ public:
 
     // Removes every row; the sort column stays.
     void vider();
-    void ajouterFichier(const QString &fiche);
+    // groupe: the row's group of all duplicates (from 1), 0 for the other searches. Rows of
+    // even groups are shaded, so that groups stand apart in arrival order.
+    void ajouterFichier(const QString &fiche, qsizetype groupe = 0);
     void ajouterDossier(const NoeudDossier &noeud);
     // Shows the rows added since the last call.
     void publier();
@@ -45,10 +48,19 @@ public:
     // The four texts of a shown row.
     LigneResultat ligne(int rang) const;
 
+    // Where a shown row lies in the tree: the key of a file's folder and the file's name,
+    // or the key of a folder row's own folder and no name.
+    struct Emplacement {
+        QString cleDossier;
+        QString nomFichier;
+    };
+    Emplacement emplacement(int rang) const;
+
 private:
     struct Ligne {
         QString fiche;          // a file row's record
         qsizetype dossier = -1; // or a folder row's index in dossiers_
+        qsizetype groupe = 0;
     };
 
     QString texte(const Ligne &ligne, int colonne) const;
@@ -64,6 +76,7 @@ private:
 
     std::vector<Ligne> lignes_;
     QVector<LigneResultat> dossiers_;
+    QStringList clesDossiers_; // the key of each folder of dossiers_
     std::vector<Ligne> attente_;
 
     int colonneTri_ = -1;

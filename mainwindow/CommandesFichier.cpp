@@ -105,7 +105,6 @@ void CommandesFichier::ouvrir(const QString &chemin, bool signalerEchecs) {
 void CommandesFichier::lire(const QString &chemin, bool signalerEchecs) {
     General &g = general_;
     Contexte &contexte = g.contexte();
-    g.FichierTemp = FichierTempDe(chemin);
     g.catalogue.vider();
     // What follows comes from the file alone: no change of the user's is left to save,
     // and a question now could write a partly read catalogue over its own file.
@@ -180,7 +179,6 @@ CommandesFichier::Sauvegarde CommandesFichier::enregistrerSous() {
         return Sauvegarde::Annulee;
     }
     general_.FichierCourant = chemin;
-    general_.FichierTemp = FichierTempDe(chemin);
     if (!AjouterFichierRecent(chemin)) {
         general_.FinTraitement();
         signalerEchecEnregistrement();
@@ -202,10 +200,11 @@ CommandesFichier::Sauvegarde CommandesFichier::ecrire() {
         general_.FinTraitement();
         return Sauvegarde::Refusee;
     }
-    general_.FichierTemp = FichierTempDe(chemin);
-    if (!EcrireCatalogue(general_.catalogue, chemin, general_.contexte())) {
+    const ResultatEcriture ecriture =
+        EcrireCatalogueDetaille(general_.catalogue, chemin, general_.contexte());
+    if (ecriture != ResultatEcriture::Faite) {
         general_.FinTraitement();
-        if (TexteTropLong(general_.catalogue))
+        if (ecriture == ResultatEcriture::TropLong)
             general_.dialogues.message(fenetre_,
                                        QStringLiteral("Cartulane - Erreur Enregistrement"),
                                        TexteCatalogueTropLong(chemin), Dialogues::Erreur);

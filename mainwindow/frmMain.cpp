@@ -112,6 +112,10 @@ void frmMain::terminer() {
 }
 
 void frmMain::etatOccupe(bool occupe) {
+    // Disabling the controls sends the focus elsewhere (into the path box, its text
+    // selected): it comes back to where it was once the window is free again.
+    if (occupe && !btnAnnuler->isEnabled())
+        focusAvantOccupe_ = focusWidget();
     btnAnnuler->setEnabled(occupe);
     Toolbar1->setEnabled(!occupe);
     Frame1->setEnabled(!occupe);
@@ -120,6 +124,11 @@ void frmMain::etatOccupe(bool occupe) {
         menu->menuAction()->setEnabled(!occupe);
     for (QAction *action : std::as_const(actionsMenus_))
         action->setEnabled(!occupe);
+    if (!occupe && focusAvantOccupe_) {
+        if (focusAvantOccupe_->isEnabled() && focusAvantOccupe_->isVisible())
+            focusAvantOccupe_->setFocus();
+        focusAvantOccupe_.clear();
+    }
 }
 
 void frmMain::definirPlageProgression(qint64 minimum, qint64 maximum) {

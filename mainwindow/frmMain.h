@@ -4,9 +4,11 @@
 #include "mainwindow/Disposition.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
 
 class ArbreDossiers;
 class ArbreModele;
@@ -30,6 +32,8 @@ class QTreeView;
 // The main window: the tool bar, the status line, the path box, the folder tree and the
 // file list, the menus, the busy state, the start and the end of the program. It owns the
 // file commands and wires every command of its menus and tool bar.
+class frmRecherche;
+
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -47,7 +51,8 @@ public:
 
     // Lists the files of the folder with this key, in record order (or sorted). A long
     // listing goes on by time slices from the event loop; a new listing replaces it.
-    void ListerFichiers(const QString &cle);
+    // fichierAMontrer: a file selected and scrolled to once its row is listed.
+    void ListerFichiers(const QString &cle, const QString &fichierAMontrer = QString());
     bool listageEnCours() const { return listage_.actif; }
 
     // Goes to the folder whose key is the path box's text.
@@ -58,6 +63,12 @@ public:
     void ReduireTout();
     // "Rechercher les doubles" of the file list's context menu.
     void RechercherDoubles();
+    // "Actualiser la source": walks the source of the selected node again, swaps it in and
+    // shows what changed (frmActualisation).
+    void ActualiserSource();
+    // Shows the folder with this key in the tree (ancestors expanded, listed), selects the
+    // file of that name in the list once listed, and brings the window to the front.
+    void AfficherDansArborescence(const QString &cleDossier, const QString &nomFichier);
 
     void definirVue(Vue vue);
     Vue vue() const { return vue_; }
@@ -85,6 +96,16 @@ private:
     QAction *creerAction(QMenu *menu, const QString &nom, const QString &texte,
                          const QKeySequence &raccourci = {});
     QAction *creerSeparateur(QMenu *menu, const QString &nom);
+    // One item of a menu: a separator when it has no text.
+    struct EntreeMenu {
+        const char16_t *nom;
+        const char16_t *texte = nullptr;
+        QKeySequence raccourci = {};
+        std::function<void()> commande = {};
+        QAction *frmMain::*membre = nullptr; // where the item is kept, if anywhere
+        bool cache = false;
+    };
+    void remplirMenu(QMenu *menu, std::initializer_list<EntreeMenu> entrees);
     void connecterSignaux();
     void suivreSurvol(QWidget *w);
 
@@ -93,6 +114,9 @@ private:
     void executer(const std::function<void()> &commande);
     void ouvrirAjout();
     void ouvrirRecherche();
+    // Shows the search window; "Afficher dans l'arborescence" there closes it and is then
+    // carried out here.
+    void executerRecherche(frmRecherche &recherche);
     void afficherFichiersRecents();
     void cacherFichiersRecents();
     void catalogueRemplace(bool videChemin);
@@ -124,6 +148,7 @@ private:
     void fichierClique(const QModelIndex &index);
     void ouvrirProprietes();
     void poursuivreListage();
+    void montrerFichier();
     void arreterListage();
     void relancerListage();
     void definirChemin(const QString &texte);
@@ -171,10 +196,13 @@ private:
     QAction *mnuSepar1 = nullptr;
     QAction *mnuRechDoubles = nullptr;
     QAction *mnuSepar5 = nullptr;
+    QAction *mnuActualiser = nullptr;
     QMenu *mnuArbre = nullptr;
     Vue vue_ = Vue::Details;
 
     GeometrieFenetre geometrie_;
+    // The control that held the focus when the busy state began.
+    QPointer<QWidget> focusAvantOccupe_;
     bool DeplacementSeparateur = false;
 
     // Progress bar: values are shifted and divided when the range does not fit an int.
@@ -184,6 +212,7 @@ private:
     // The listing in progress: positions of the folder's records still to add.
     struct Listage {
         QString cle;
+        QString fichierAMontrer;
         QVector<qsizetype> positions;
         qsizetype suivant = 0;
         bool actif = false;

@@ -2,28 +2,24 @@
 // a source.
 #include "application/Dialogues.h"
 #include "application/General.h"
+#include "dialogs/frmActualisation.h"
+#include "dialogs/frmAjoutCD.h"
 #include "dialogs/frmInfosFichier.h"
 #include "mainwindow/ArbreDossiers.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/ListeFichiersModele.h"
 #include "mainwindow/frmMain.h"
+#include "scan/actualisation.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTreeView>
-
-namespace {
-
-// A listing gives the event loop back after this many milliseconds.
-constexpr qint64 kDureeTrancheListage = 15;
-
-} // namespace
 
 void frmMain::rafraichirArbre() {
     // Expanded folders, the selection and the scroll position survive the refresh, by key.
@@ -146,10 +142,11 @@ qsizetype frmMain::noeudSelectionne() const {
     return selection.isEmpty() ? -1 : arbre_->noeudDe(selection.first());
 }
 
-void frmMain::ListerFichiers(const QString &cle) {
+void frmMain::ListerFichiers(const QString &cle, const QString &fichierAMontrer) {
     arreterListage();
     fichiers_->vider();
     listage_.cle = cle;
+    listage_.fichierAMontrer = fichierAMontrer;
     listage_.positions = general_.catalogue.fichiersDuDossier(cle);
     listage_.suivant = 0;
     listage_.actif = true;
@@ -159,8 +156,8 @@ void frmMain::ListerFichiers(const QString &cle) {
 void frmMain::poursuivreListage() {
     if (!listage_.actif)
         return;
-    QElapsedTimer tranche;
-    tranche.start();
+    // The listing gives the event loop back once its time slice is used up.
+    const Tranche tranche;
     const QStringList &fiches = general_.catalogue.List2();
     QVector<FichierListe> lot;
     while (listage_.suivant < listage_.positions.size()) {
@@ -172,20 +169,39 @@ void frmMain::poursuivreListage() {
                 lot.append(
                     {std::move(f.NomFichier), std::move(f.TexteTaille), std::move(f.TexteDate)});
         }
-        if (listage_.suivant % 256 == 0 && tranche.elapsed() >= kDureeTrancheListage)
+        if (tranche.finie())
             break;
     }
     fichiers_->ajouter(lot);
+    montrerFichier();
     if (listage_.suivant < listage_.positions.size())
         minuterieListage_.start();
     else
         arreterListage();
 }
 
+void frmMain::montrerFichier() {
+    if (listage_.fichierAMontrer.isEmpty())
+        return;
+    for (int r = 0; r < fichiers_->rowCount(); ++r) {
+        if (fichiers_->ligne(r).nom != listage_.fichierAMontrer)
+            continue;
+        listage_.fichierAMontrer.clear();
+        const QModelIndex index = fichiers_->index(r, 0);
+        auto *vue = static_cast<QAbstractItemView *>(ListFichier->currentWidget());
+        vue->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+        vue->scrollTo(index);
+        fichierClique(index);
+        return;
+    }
+}
+
 void frmMain::arreterListage() {
     minuterieListage_.stop();
     listage_.actif = false;
     listage_.positions.clear();
+    listage_.fichierAMontrer.clear();
 }
 
 void frmMain::relancerListage() {
@@ -252,6 +268,60 @@ void frmMain::AtteindreDossier() {
     const QString cle = arbre_->noeud(n).cle;
     definirChemin(cle);
     ListerFichiers(cle);
+}
+
+void frmMain::AfficherDansArborescence(const QString &cleDossier, const QString &nomFichier) {
+    const qsizetype n = arbre_->chercher(cleDossier);
+    if (n < 0)
+        return;
+    QVector<qsizetype> ancetres;
+    for (qsizetype p = arbre_->noeud(n).parent; p >= 0; p = arbre_->noeud(p).parent)
+        ancetres.prepend(p);
+    for (const qsizetype a : std::as_const(ancetres))
+        TreeView1->expand(arbre_->indexDe(a));
+    selectionner(n);
+    TreeView1->scrollTo(arbre_->indexDe(n));
+    definirChemin(cleDossier);
+    ListerFichiers(cleDossier, nomFichier);
+    raise();
+    activateWindow();
+}
+
+void frmMain::ActualiserSource() {
+    qsizetype racine = noeudSelectionne();
+    if (racine < 0)
+        return;
+    while (arbre_->noeud(racine).parent >= 0)
+        racine = arbre_->noeud(racine).parent;
+    const QString nom = SourceDe(arbre_->noeud(racine).cle);
+    Catalogue &catalogue = general_.catalogue;
+    if (const auto refus = RefusActualisation(catalogue, nom)) {
+        general_.dialogues.message(this, refus->titre, refus->texte, Dialogues::Erreur);
+        return;
+    }
+    OptionsActualisation options;
+    options.NomSource = nom;
+    options.sousDossiers = SourceAvecSousDossiers(catalogue, RacineDeSource(catalogue, nom));
+    BilanActualisation bilan;
+    executer([&] { bilan = ::ActualiserSource(catalogue, general_.contexte(), options); });
+    if (bilan.parcours.resultat == ResultatAjout::Annule)
+        return;
+    if (bilan.parcours.resultat == ResultatAjout::Erreur) {
+        general_.dialogues.message(this, QStringLiteral("Cartulane - Erreur de lecture"),
+                                   QStringLiteral("Impossible d'actualiser ") +
+                                       bilan.parcours.CheminSource +
+                                       QStringLiteral("\nLe catalogue n'a pas été modifié."),
+                                   Dialogues::Erreur);
+        return;
+    }
+    if (!bilan.rapport.changements.isEmpty())
+        general_.ListeEnregistree = false;
+    emit general_.noeudsChanges();
+    emit general_.fichesChangees();
+    // What the walk left out, as after an add.
+    frmAjoutCD::SignalerBilan(general_.dialogues, this, bilan.parcours);
+    frmActualisation rapport(nom, bilan.rapport, this);
+    rapport.exec();
 }
 
 void frmMain::SupprimerSource() {

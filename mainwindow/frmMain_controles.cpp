@@ -1,4 +1,5 @@
 // Controls of the main window and the signals that drive them.
+#include "application/BoutonParDefaut.h"
 #include "application/General.h"
 #include "mainwindow/ArbreDossiers.h"
 #include "mainwindow/ArbreModele.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -85,7 +87,7 @@ void frmMain::creerControles() {
     lblChemin->setCompleter(nullptr);
     Label1->setBuddy(lblChemin);
 
-    btnOK = new QPushButton(fond);
+    btnOK = new BoutonParDefaut(fond);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setIcon(Icone(Image::Atteindre));
     btnOK->setAccessibleName(QStringLiteral("Atteindre"));
@@ -233,6 +235,7 @@ void frmMain::connecterSignaux() {
     connect(TreeView1, &ArbreDossiers::choisiAuClavier, this, &frmMain::noeudClique);
     connect(TreeView1, &QTreeView::expanded, this, &frmMain::noeudDeveloppe);
     connect(TreeView1, &QTreeView::collapsed, this, &frmMain::noeudReduit);
+    // A right click selects the node under the pointer, then offers the tree's commands.
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView1, &QWidget::customContextMenuRequested, this, &frmMain::afficherMenuArbre);
 

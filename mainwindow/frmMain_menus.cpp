@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTreeView>
+#include <optional>
+#include <utility>
 
 QAction *frmMain::creerAction(QMenu *menu, const QString &nom, const QString &texte,
                               const QKeySequence &raccourci) {
@@ -37,6 +39,19 @@ QAction *frmMain::creerSeparateur(QMenu *menu, const QString &nom) {
     return separateur;
 }
 
+void frmMain::remplirMenu(QMenu *menu, std::initializer_list<EntreeMenu> entrees) {
+    for (const EntreeMenu &e : entrees) {
+        const QString nom = QString::fromUtf16(e.nom);
+        QAction *action = e.texte ? creerAction(menu, nom, QString::fromUtf16(e.texte), e.raccourci)
+                                  : creerSeparateur(menu, nom);
+        if (e.commande)
+            connect(action, &QAction::triggered, this, e.commande);
+        if (e.membre)
+            this->*e.membre = action;
+        action->setVisible(!e.cache);
+    }
+}
+
 void frmMain::creerMenus() {
     const auto nouveauMenu = [this](const QString &nom, const QString &titre) {
         QMenu *menu = menuBar()->addMenu(titre);
@@ -45,66 +60,79 @@ void frmMain::creerMenus() {
         menus_.append(menu);
         return menu;
     };
-
-    QMenu *fichier = nouveauMenu(QStringLiteral("mnuFichier"), QStringLiteral("Fichier"));
-    connect(creerAction(fichier, QStringLiteral("mnuNouv"), QStringLiteral("Nouveau"),
-                        QKeySequence(Qt::CTRL | Qt::Key_N)),
-            &QAction::triggered, this, [this] { executer([this] { commandes_->Nouveau(); }); });
-    connect(creerAction(fichier, QStringLiteral("mnuOuvrir"), QStringLiteral("Ouvrir"),
-                        QKeySequence(Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, this, [this] { executer([this] { commandes_->Ouvrir(); }); });
-    connect(
-        creerAction(fichier, QStringLiteral("mnuEnregSous"), QStringLiteral("Enregistrer sous...")),
-        &QAction::triggered, this, [this] { executer([this] { commandes_->EnregistrerSous(); }); });
-    connect(creerAction(fichier, QStringLiteral("mnuEnreg"), QStringLiteral("Enregistrer"),
-                        QKeySequence(Qt::CTRL | Qt::Key_S)),
-            &QAction::triggered, this, [this] { executer([this] { commandes_->Enregistrer(); }); });
-    connect(creerAction(fichier, QStringLiteral("mnuExporter"), QStringLiteral("Exporter…")),
-            &QAction::triggered, this, [this] {
-                const qsizetype n = noeudSelectionne();
-                const QString cle = n >= 0 ? arbre_->noeud(n).cle : QString();
-                executer([this, cle] { donnees_->Exporter(cle); });
-            });
-    creerSeparateur(fichier, QStringLiteral("mnuSepar0"));
+    // Every title and item has its mnemonic ("&"), none twice in one menu; a recent file's
+    // entry shows its path only.
+    QMenu *mnuFichier = nouveauMenu(QStringLiteral("mnuFichier"), QStringLiteral("&Fichier"));
+    remplirMenu(mnuFichier, {{u"mnuNouv", u"&Nouveau", QKeySequence(Qt::CTRL | Qt::Key_N),
+                              [this] { executer([this] { commandes_->Nouveau(); }); }},
+                             {u"mnuOuvrir", u"&Ouvrir", QKeySequence(Qt::CTRL | Qt::Key_O),
+                              [this] { executer([this] { commandes_->Ouvrir(); }); }},
+                             {u"mnuEnregSous",
+                              u"Enregistrer &sous...",
+                              {},
+                              [this] { executer([this] { commandes_->EnregistrerSous(); }); }},
+                             {u"mnuEnreg", u"&Enregistrer", QKeySequence(Qt::CTRL | Qt::Key_S),
+                              [this] { executer([this] { commandes_->Enregistrer(); }); }},
+                             {u"mnuExporter",
+                              u"E&xporter…",
+                              {},
+                              [this] {
+                                  const qsizetype n = noeudSelectionne();
+                                  const QString cle = n >= 0 ? arbre_->noeud(n).cle : QString();
+                                  executer([this, cle] { donnees_->Exporter(cle); });
+                              }},
+                             {u"mnuSepar0"}});
     for (int n = 1; n <= 5; ++n) {
-        QAction *recent = creerAction(fichier, QStringLiteral("mnuRecent%1").arg(n), QString());
+        QAction *recent = creerAction(mnuFichier, QStringLiteral("mnuRecent%1").arg(n), QString());
         recent->setVisible(false);
         connect(recent, &QAction::triggered, this,
                 [this, n] { executer([this, n] { commandes_->OuvrirFichierRecent(n); }); });
         mnuRecent[n - 1] = recent;
     }
-    mnuEffRec = creerAction(fichier, QStringLiteral("mnuEffRec"),
-                            QStringLiteral("Effacer cette liste (fichiers récents)"));
-    mnuEffRec->setVisible(false);
-    connect(mnuEffRec, &QAction::triggered, commandes_, &CommandesFichier::EffacerFichiersRecents);
-    mnuSepar1 = creerSeparateur(fichier, QStringLiteral("mnuSepar1"));
-    mnuSepar1->setVisible(false);
-    connect(creerAction(fichier, QStringLiteral("mnuQuitter"), QStringLiteral("Quitter")),
-            &QAction::triggered, this, [this] { close(); });
+    remplirMenu(mnuFichier, {{u"mnuEffRec",
+                              u"E&ffacer cette liste (fichiers récents)",
+                              {},
+                              [this] { commandes_->EffacerFichiersRecents(); },
+                              &frmMain::mnuEffRec,
+                              true},
+                             {u"mnuSepar1", nullptr, {}, {}, &frmMain::mnuSepar1, true},
+                             {u"mnuQuitter", u"&Quitter", {}, [this] { close(); }}});
 
-    QMenu *liste = nouveauMenu(QStringLiteral("mnuList"), QStringLiteral("Liste"));
-    connect(creerAction(liste, QStringLiteral("mnuAjout"), QStringLiteral("Ajouter un lecteur"),
-                        QKeySequence(Qt::CTRL | Qt::Key_A)),
-            &QAction::triggered, this, &frmMain::ouvrirAjout);
-    connect(creerAction(liste, QStringLiteral("mnuRechercher"), QStringLiteral("Rechercher"),
-                        QKeySequence(Qt::CTRL | Qt::Key_F)),
-            &QAction::triggered, this, &frmMain::ouvrirRecherche);
-    creerSeparateur(liste, QStringLiteral("mnuSepar2"));
-    connect(creerAction(liste, QStringLiteral("mnuSuppr"), QStringLiteral("Supprimer un lecteur"),
-                        QKeySequence(Qt::Key_Delete)),
-            &QAction::triggered, this, &frmMain::SupprimerSource);
+    remplirMenu(nouveauMenu(QStringLiteral("mnuList"), QStringLiteral("&Liste")),
+                {{u"mnuAjout", u"&Ajouter un lecteur", QKeySequence(Qt::CTRL | Qt::Key_A),
+                  [this] { ouvrirAjout(); }},
+                 {u"mnuRechercher", u"&Rechercher", QKeySequence(Qt::CTRL | Qt::Key_F),
+                  [this] { ouvrirRecherche(); }},
+                 {u"mnuSepar2"},
+                 {u"mnuSuppr", u"&Supprimer un lecteur", QKeySequence(Qt::Key_Delete),
+                  [this] { SupprimerSource(); }},
+                 {u"mnuActualiser", u"A&ctualiser la source", QKeySequence(Qt::Key_F5),
+                  [this] { ActualiserSource(); }, &frmMain::mnuActualiser}});
+    // The tree's pop-up: commands on the source of the node under the pointer.
+    mnuArbre = new QMenu(this);
+    mnuArbre->setObjectName(QStringLiteral("mnuArbre"));
+    mnuArbre->addAction(mnuActualiser);
+    connect(mnuArbre->addAction(QStringLiteral("&Propriétés de la source")), &QAction::triggered,
+            this, [this] {
+                const qsizetype n = noeudSelectionne();
+                if (n >= 0)
+                    executer(
+                        [this, cle = arbre_->noeud(n).cle] { donnees_->ProprietesSource(cle); });
+            });
+    mnuArbre->actions().constLast()->setObjectName(QStringLiteral("mnuProprSource"));
 
-    QMenu *affichage = nouveauMenu(QStringLiteral("mnuAffichage"), QStringLiteral("Affichage"));
-    mnuVue = affichage->addMenu(QStringLiteral("Vue"));
+    QMenu *affichage = nouveauMenu(QStringLiteral("mnuAffichage"), QStringLiteral("&Affichage"));
+    mnuVue = affichage->addMenu(QStringLiteral("&Vue"));
     mnuVue->setObjectName(QStringLiteral("mnuVue"));
     actionsMenus_.append(mnuVue->menuAction());
-    mnuRechDoubles = creerAction(mnuVue, QStringLiteral("mnuRechDoubles"),
-                                 QStringLiteral("Rechercher les doubles"));
-    mnuRechDoubles->setVisible(false);
-    connect(mnuRechDoubles, &QAction::triggered, this, &frmMain::RechercherDoubles);
-    mnuSepar5 = creerSeparateur(mnuVue, QStringLiteral("mnuSepar5"));
-    mnuSepar5->setVisible(false);
-    // The two entries above belong to the file list's pop-up only.
+    // The two entries above the views belong to the file list's pop-up only.
+    remplirMenu(mnuVue, {{u"mnuRechDoubles",
+                          u"&Rechercher les doubles",
+                          {},
+                          [this] { RechercherDoubles(); },
+                          &frmMain::mnuRechDoubles,
+                          true},
+                         {u"mnuSepar5", nullptr, {}, {}, &frmMain::mnuSepar5, true}});
     connect(mnuVue, &QMenu::aboutToHide, this, [this] {
         mnuRechDoubles->setVisible(false);
         mnuSepar5->setVisible(false);
@@ -114,10 +142,10 @@ void frmMain::creerMenus() {
         const char16_t *nom;
         const char16_t *texte;
         Vue vue;
-    } vues[] = {{u"mnuGrandIcon", u"Grandes icônes", Vue::GrandesIcones},
-                {u"mnuPetitIcon", u"Petites icônes", Vue::PetitesIcones},
-                {u"mnuListe", u"Liste", Vue::Liste},
-                {u"mnuDetail", u"Détails", Vue::Details}};
+    } vues[] = {{u"mnuGrandIcon", u"&Grandes icônes", Vue::GrandesIcones},
+                {u"mnuPetitIcon", u"&Petites icônes", Vue::PetitesIcones},
+                {u"mnuListe", u"&Liste", Vue::Liste},
+                {u"mnuDetail", u"&Détails", Vue::Details}};
     for (const auto &v : vues) {
         QAction *action =
             creerAction(mnuVue, QString::fromUtf16(v.nom), QString::fromUtf16(v.texte));
@@ -128,39 +156,25 @@ void frmMain::creerMenus() {
         actionsVue_[int(vue)] = action;
     }
     actionsVue_[int(Vue::Details)]->setChecked(true);
-    creerSeparateur(affichage, QStringLiteral("mnuSepar3"));
-    connect(creerAction(affichage, QStringLiteral("mnuDevTout"), QStringLiteral("Développer tout")),
-            &QAction::triggered, this, &frmMain::DevelopperTout);
-    connect(creerAction(affichage, QStringLiteral("mnuRedTout"), QStringLiteral("Réduire tout")),
-            &QAction::triggered, this, &frmMain::ReduireTout);
+    remplirMenu(affichage, {{u"mnuSepar3"},
+                            {u"mnuDevTout", u"&Développer tout", {}, [this] { DevelopperTout(); }},
+                            {u"mnuRedTout", u"&Réduire tout", {}, [this] { ReduireTout(); }}});
 
-    // The tree's context menu: commands on the source of the node under the pointer.
-    mnuArbre = new QMenu(this);
-    mnuArbre->setObjectName(QStringLiteral("mnuArbre"));
-    connect(mnuArbre->addAction(QStringLiteral("Propriétés de la source")), &QAction::triggered,
-            this, [this] {
-                const qsizetype n = noeudSelectionne();
-                if (n >= 0)
-                    executer(
-                        [this, cle = arbre_->noeud(n).cle] { donnees_->ProprietesSource(cle); });
-            });
-    mnuArbre->actions().constLast()->setObjectName(QStringLiteral("mnuProprSource"));
-
-    QMenu *aide = nouveauMenu(QStringLiteral("mnuAid"), QStringLiteral("Aide"));
-    connect(creerAction(aide, QStringLiteral("mnuAide"), QStringLiteral("Aide"),
-                        QKeySequence(Qt::Key_F1)),
-            &QAction::triggered, this, [this] { OuvrirAide(general_.dialogues); });
-    connect(creerAction(aide, QStringLiteral("mnuConver"), QStringLiteral("Conversion 1.0 -> 1.1")),
-            &QAction::triggered, this, [this] {
-                frmConvert conversion(general_.dialogues, this);
-                conversion.exec();
-            });
-    creerSeparateur(aide, QStringLiteral("mnuSepar4"));
-    connect(creerAction(aide, QStringLiteral("mnuApropos"), QStringLiteral("A Propos...")),
-            &QAction::triggered, this, [this] {
-                frmAbout apropos(general_.dialogues, this);
-                apropos.exec();
-            });
+    remplirMenu(nouveauMenu(QStringLiteral("mnuAid"), QStringLiteral("A&ide")),
+                {{u"mnuAide", u"&Aide", QKeySequence(Qt::Key_F1),
+                  [this] { OuvrirAide(general_.dialogues); }},
+                 {u"mnuConver",
+                  u"&Conversion 1.0 -> 1.1",
+                  {},
+                  [this] {
+                      frmConvert conversion(general_.dialogues, this);
+                      conversion.exec();
+                  }},
+                 {u"mnuSepar4"},
+                 {u"mnuApropos", u"A &Propos...", {}, [this] {
+                      frmAbout apropos(general_.dialogues, this);
+                      apropos.exec();
+                  }}});
 }
 
 void frmMain::ouvrirAjout() {
@@ -173,7 +187,7 @@ void frmMain::ouvrirAjout() {
 
 void frmMain::ouvrirRecherche() {
     frmRecherche recherche(general_, this);
-    recherche.exec();
+    executerRecherche(recherche);
 }
 
 void frmMain::RechercherDoubles() {
@@ -182,7 +196,16 @@ void frmMain::RechercherDoubles() {
         return;
     frmRecherche recherche(general_, this);
     recherche.preparerDoubles(s.nom, s.taille, s.date);
+    executerRecherche(recherche);
+}
+
+void frmMain::executerRecherche(frmRecherche &recherche) {
+    std::optional<std::pair<QString, QString>> afficher;
+    connect(&recherche, &frmRecherche::afficherDansArborescence, this,
+            [&afficher](const QString &cle, const QString &nom) { afficher.emplace(cle, nom); });
     recherche.exec();
+    if (afficher)
+        AfficherDansArborescence(afficher->first, afficher->second);
 }
 
 void frmMain::afficherFichiersRecents() {

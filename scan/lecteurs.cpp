@@ -151,22 +151,24 @@ TypeLecteur TypeDuMontage(const Montage &montage, const QString &sysfs) {
     return DisqueAmovible(disque) ? TypeLecteur::Amovible : TypeLecteur::Fixe;
 }
 
-QVector<Lecteur> ListerLecteurs() {
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly))
-        return {};
+QVector<Lecteur> LecteursDesMontages(const QVector<Montage> &montages, const QString &sysfs) {
     QVector<Lecteur> lecteurs;
-    for (const Montage &montage : AnalyserMountinfo(table.readAll())) {
+    for (const Montage &montage : montages) {
         if (lecteurs.size() == MaxLecteurs)
             break;
-        const TypeLecteur type = TypeDuMontage(montage);
-        // A file bound over a file (a container's /etc/hosts) is no volume. Network
-        // mounts are not looked at: a server that went away would block the dialog.
+        const TypeLecteur type = TypeDuMontage(montage, sysfs);
         if (type != TypeLecteur::Reseau && !QFileInfo(montage.pointMontage).isDir())
             continue;
         lecteurs.append({montage.pointMontage, type});
     }
     return lecteurs;
+}
+
+QVector<Lecteur> ListerLecteurs() {
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    return LecteursDesMontages(AnalyserMountinfo(table.readAll()));
 }
 
 bool LecteurPret(const QString &chemin) {

@@ -31,7 +31,14 @@ QVector<Montage> AnalyserMountinfo(const QByteArray &texte);
 // fixed otherwise; anything else is undetermined.
 TypeLecteur TypeDuMontage(const Montage &montage, const QString &sysfs = QStringLiteral("/sys"));
 
-// Mounted volumes that hold files, in mount-table order, at most eight.
+// The volumes of these mounts, in their order, at most eight: a mount point that is not a
+// folder (a file bound over a file) is left out; a network mount is kept without being
+// looked at, since a server that went away would block the caller.
+QVector<Lecteur> LecteursDesMontages(const QVector<Montage> &montages,
+                                     const QString &sysfs = QStringLiteral("/sys"));
+
+// Mounted volumes that hold files, in mount-table order, at most eight: the mounts of this
+// system's table given to LecteursDesMontages.
 QVector<Lecteur> ListerLecteurs();
 
 // True when the path is absolute in this platform's form and names an existing,

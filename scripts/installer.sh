@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running Cartulane need.
+# Installs the Debian packages that building, testing and running Cartulane need, and those
+# given as arguments (the tools of a CI step).
 set -euo pipefail
 paquets=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
          qt6-translations-l10n shared-mime-info xdg-utils fonts-dejavu-core
          dpkg-dev desktop-file-utils appstream man-db bash-completion libfile-mimeinfo-perl
-         python3)
+         python3 "$@")
 manquants=()
 for p in "${paquets[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")

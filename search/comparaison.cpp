@@ -23,14 +23,43 @@ inline const char16_t *Unites(QStringView texte) {
 
 } // namespace
 
-TexteReplie::TexteReplie(QStringView texte) {
-    replie_.resize(texte.size());
-    const char16_t *s = Unites(texte);
-    for (qsizetype i = 0; i < texte.size(); ++i)
-        replie_[i] = QChar(PlierUnite(s, texte.size(), i));
+char16_t PlierUnite(QStringView texte, qsizetype i) {
+    return PlierUnite(Unites(texte), texte.size(), i);
 }
 
+bool ComposeSansDoute(QStringView texte) {
+    for (const QChar c : texte)
+        if (c.unicode() >= 0x300)
+            return false;
+    return true;
+}
+
+QString Replier(QStringView texte) {
+    QString compose = ComposeSansDoute(texte)
+                          ? texte.toString()
+                          : texte.toString().normalized(QString::NormalizationForm_C);
+    const char16_t *s = Unites(compose);
+    QString replie(compose.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < compose.size(); ++i)
+        replie[i] = QChar(PlierUnite(s, compose.size(), i));
+    return replie;
+}
+
+TexteReplie::TexteReplie(QStringView texte) : replie_(Replier(texte)), longueur_(texte.size()) {}
+
 bool TexteReplie::contenuDans(QStringView nom) const {
+    if (ComposeSansDoute(nom))
+        return contenuBrut(nom);
+    return contenuBrut(nom.toString().normalized(QString::NormalizationForm_C));
+}
+
+bool TexteReplie::egalA(QStringView nom) const {
+    if (ComposeSansDoute(nom))
+        return egalBrut(nom);
+    return egalBrut(nom.toString().normalized(QString::NormalizationForm_C));
+}
+
+bool TexteReplie::contenuBrut(QStringView nom) const {
     const qsizetype m = replie_.size();
     const qsizetype n = nom.size();
     if (m == 0)
@@ -52,7 +81,7 @@ bool TexteReplie::contenuDans(QStringView nom) const {
     return false;
 }
 
-bool TexteReplie::egalA(QStringView nom) const {
+bool TexteReplie::egalBrut(QStringView nom) const {
     const qsizetype n = nom.size();
     if (n != replie_.size())
         return false;
@@ -74,6 +103,12 @@ inline qsizetype LongueurCaractere(const char16_t *s, qsizetype n, qsizetype i) 
 } // namespace
 
 bool TexteReplie::motifDe(QStringView nom) const {
+    if (ComposeSansDoute(nom))
+        return motifBrut(nom);
+    return motifBrut(nom.toString().normalized(QString::NormalizationForm_C));
+}
+
+bool TexteReplie::motifBrut(QStringView nom) const {
     const char16_t *motif = Unites(replie_);
     const qsizetype m = replie_.size();
     const char16_t *h = Unites(nom);

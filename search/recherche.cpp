@@ -3,6 +3,7 @@
 #include "catalogue/contexte.h"
 #include "catalogue/model.h"
 #include "search/comparaison.h"
+#include "search/parcours.h"
 #include "search/vues_fiche.h"
 
 #include <QStringList>
@@ -10,34 +11,6 @@
 namespace {
 
 const QString kTitreOption = QStringLiteral("Cartulane - Option manquante");
-
-// Lets the events run once the time slice is used up, reading the clock every few items
-// only; continuer() is false when the search must stop.
-class Cadence {
-public:
-    explicit Cadence(Contexte &contexte) : contexte_(contexte) {}
-    bool continuer(qint64 position) {
-        if (--avantMesure_ > 0)
-            return true;
-        avantMesure_ = kPas;
-        if (contexte_.finTranche()) {
-            contexte_.progression(position);
-            contexte_.ceder();
-        }
-        return contexte_.TraitementActif;
-    }
-
-private:
-    static constexpr int kPas = 16;
-    Contexte &contexte_;
-    int avantMesure_ = kPas;
-};
-
-void Terminer(Contexte &contexte, const QString &statut) {
-    contexte.progression(0);
-    contexte.statut(statut);
-    contexte.TraitementActif = false;
-}
 
 } // namespace
 
@@ -89,7 +62,6 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
     const TestPortee portee(criteres.portee);
     const TexteReplie texte(SansEspaces(criteres.texte));
     BilanRecherche bilan;
-    Cadence cadence(contexte);
     contexte.TraitementActif = true;
 
     // One pass over the records with the given test; false when the search must stop.
@@ -103,7 +75,7 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
                 sortie.fichier(fiche);
                 ++bilan.trouves;
             }
-            if (!cadence.continuer(i))
+            if (!Continuer(contexte, i))
                 return false;
         }
         return true;
@@ -152,12 +124,12 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
                 sortie.dossier(noeud);
                 ++bilan.trouves;
             }
-            if (!cadence.continuer(k + 1))
+            if (!Continuer(contexte, k + 1))
                 return bilan;
         }
     }
 
-    Terminer(contexte, StatutFinNom(criteres.cible, bilan.trouves));
+    TerminerRecherche(contexte, StatutFinNom(criteres.cible, bilan.trouves));
     bilan.termine = true;
     return bilan;
 }
@@ -169,7 +141,6 @@ BilanRecherche RechercherDoubles(const Catalogue &catalogue, Contexte &contexte,
     const TexteReplie taille(SansEspaces(criteres.taille));
     const TexteReplie date(SansEspaces(criteres.date));
     BilanRecherche bilan;
-    Cadence cadence(contexte);
     contexte.TraitementActif = true;
 
     const QStringList fiches = catalogue.List2();
@@ -191,11 +162,11 @@ BilanRecherche RechercherDoubles(const Catalogue &catalogue, Contexte &contexte,
                 }
             }
         }
-        if (!cadence.continuer(i))
+        if (!Continuer(contexte, i))
             return bilan;
     }
 
-    Terminer(contexte, StatutFinDoubles(bilan.trouves));
+    TerminerRecherche(contexte, StatutFinDoubles(bilan.trouves));
     bilan.termine = true;
     return bilan;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/refus.h"
 #include "search/comparaison.h"
 #include "search/filtres.h"
 
@@ -77,12 +78,9 @@ public:
     virtual ~SortieRecherche() = default;
     virtual void fichier(const QString &fiche) = 0;
     virtual void dossier(const NoeudDossier &noeud) = 0;
-};
-
-// A message box that stops a search before it starts; lines separated by "\n".
-struct Refus {
-    QString titre;
-    QString texte;
+    // All duplicates: the files that follow, up to the next call, form group `numero`
+    // (from 1).
+    virtual void groupe(qsizetype numero) { Q_UNUSED(numero) }
 };
 
 // The empty-catalogue refusal, shared by both searches.

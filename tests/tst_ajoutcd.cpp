@@ -2,6 +2,8 @@
 #include "dialogs/frmAjoutCD.h"
 #include "scan/walker.h"
 #include "support/DialoguesTest.h"
+#include "support/Enfants.h"
+#include "support/Fichiers.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -9,20 +11,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
 
 namespace {
 
-bool Ecrire(const QString &chemin, const QByteArray &contenu) {
-    QFile fichier(chemin);
-    return fichier.open(QIODevice::WriteOnly) && fichier.write(contenu) == contenu.size();
-}
-
-int Twips(const QWidget &widget, int twips) {
-    return qRound(twips * widget.logicalDpiX() / 1440.0);
+// At the 96 DPI of the offscreen screen a pixel is 15 twips; the dialog's figures are
+// multiples of it.
+int Pixels(int twips) {
+    return twips / 15;
 }
 
 // The walk writes sizes and dates with the system's regional settings, which Qt reads once:
@@ -34,10 +32,7 @@ void ReglagesFrancais() {
 Q_CONSTRUCTOR_FUNCTION(ReglagesFrancais)
 
 template <class T> T *Controle(const QWidget &fenetre, const QString &nom) {
-    T *controle = fenetre.findChild<T *>(nom);
-    if (!controle)
-        qFatal("no control %s", qPrintable(nom));
-    return controle;
+    return Enfant<T>(const_cast<QWidget *>(&fenetre), nom);
 }
 
 } // namespace
@@ -47,6 +42,8 @@ class TestAjoutCD : public QObject {
 
     QTemporaryDir parametres_;
     QTemporaryDir source_;
+    // Folders whose paths the catalogue cannot carry.
+    QTemporaryDir interdits_;
     std::unique_ptr<DialoguesTest> dialogues_;
     std::unique_ptr<General> general_;
 
@@ -60,7 +57,7 @@ class TestAjoutCD : public QObject {
         return Controle<QToolButton>(d, QStringLiteral("btnLecteur%1").arg(i));
     }
     void Cliquer(const QWidget &d, const QString &bouton) {
-        QTest::mouseClick(Controle<QAbstractButton>(d, bouton), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(d, bouton), Qt::LeftButton);
     }
 
 private slots:
@@ -68,8 +65,10 @@ private slots:
         QVERIFY(parametres_.isValid());
         QVERIFY(source_.isValid());
         QVERIFY(QDir(source_.path()).mkpath(QStringLiteral("Sous")));
-        QVERIFY(Ecrire(source_.filePath(QStringLiteral("a.txt")), QByteArray(1536, 'a')));
-        QVERIFY(Ecrire(source_.filePath(QStringLiteral("Sous/b.txt")), "b"));
+        EcrireFichier(source_.filePath(QStringLiteral("a.txt")), QByteArray(1536, 'a'));
+        EcrireFichier(source_.filePath(QStringLiteral("Sous/b.txt")), "b");
+        for (const char *interdit : {"a*b", "a\rb", "a\nb"})
+            QVERIFY(QDir(interdits_.path()).mkpath(QString::fromLatin1(interdit)));
     }
     void init() {
         dialogues_ = std::make_unique<DialoguesTest>();
@@ -82,6 +81,9 @@ private slots:
 
     void etatInitial() {
         general_->DernierChemin = QStringLiteral("/ancien/chemin");
+        // The day the dialog opens on, read once, written in the short format of the system.
+        const QString aujourdhui =
+            QDate::currentDate().toString(QLocale::system().dateFormat(QLocale::ShortFormat));
         frmAjoutCD dialogue(*general_, {});
         QCOMPARE(dialogue.objectName(), QStringLiteral("frmAjoutCD"));
         QCOMPARE(dialogue.windowTitle(), QStringLiteral("Ajouter le contenu d'un nouveau lecteur"));
@@ -130,8 +132,7 @@ private slots:
         QCOMPARE(nom->maxLength(), 50);
         QCOMPARE(nom->toolTip(), QStringLiteral("Caractères interdits  \\ : * [ ]"));
         // Today's short date, wholly selected, where typing goes.
-        QCOMPARE(nom->text(),
-                 QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+        QCOMPARE(nom->text(), aujourdhui);
         QCOMPARE(nom->selectedText(), nom->text());
         dialogue.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialogue));
@@ -168,51 +169,51 @@ private slots:
         for (int i = 0; i < lecteurs; ++i)
             liste.append({QStringLiteral("/media/v%1").arg(i), TypeLecteur::Fixe});
         frmAjoutCD dialogue(*general_, liste);
+        QCOMPARE(dialogue.logicalDpiX(), 96);
         for (int i = 0; i < 8; ++i) {
             QToolButton *bouton = Lecteur(dialogue, i);
-            QCOMPARE(bouton->size(), QSize(Twips(dialogue, 1095), Twips(dialogue, 855)));
-            QCOMPARE(bouton->y(), Twips(dialogue, 360));
+            QCOMPARE(bouton->size(), QSize(Pixels(1095), Pixels(855)));
+            QCOMPARE(bouton->y(), Pixels(360));
             if (i < lecteurs) {
                 QVERIFY(!bouton->isHidden());
                 QCOMPARE(bouton->text(), QStringLiteral("Lecteur /media/v%1").arg(i));
                 QCOMPARE(bouton->toolTip(),
                          QStringLiteral("Ajoute le contenu du lecteur /media/v%1").arg(i));
-                QCOMPARE(bouton->x(), Twips(dialogue, 120 + 1200 * i));
+                QCOMPARE(bouton->x(), Pixels(120 + 1200 * i));
                 QCOMPARE(bouton->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
             } else {
                 QVERIFY(bouton->isHidden());
                 QCOMPARE(bouton->text(), QStringLiteral("LecteurL"));
             }
         }
-        const int frame = Twips(dialogue, largeurFrame);
+        const int frame = Pixels(largeurFrame);
         QCOMPARE(Controle<QGroupBox>(dialogue, QStringLiteral("Frame1"))->width(), frame);
         QCOMPARE(Controle<QGroupBox>(dialogue, QStringLiteral("Frame2"))->width(), frame);
-        const int interieur = Twips(dialogue, largeurFrame - 240);
+        const int interieur = Pixels(largeurFrame - 240);
         QCOMPARE(Chemin(dialogue)->width(), interieur);
         QCOMPARE(Nom(dialogue)->width(), interieur);
         QCOMPARE(Controle<QLabel>(dialogue, QStringLiteral("lblDescrNom"))->width(), interieur);
         QCOMPARE(Controle<QPushButton>(dialogue, QStringLiteral("btnAnnuler"))->x(),
-                 Twips(dialogue, largeurFenetre - 1545));
+                 Pixels(largeurFenetre - 1545));
         // Every control lies inside the window.
         const QRect fenetre = dialogue.rect();
         for (const QWidget *enfant : dialogue.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             QVERIFY2(fenetre.contains(enfant->geometry()), qPrintable(enfant->objectName()));
     }
 
-    // The volumes mounted now: each shown button stands for a mount point, named by it.
-    void lecteursDeLaMachine() {
+    // The volumes mounted now, as the program's drive layer gives them: each shown button
+    // stands for a mount point, named by it.
+    void lecteursDuSysteme() {
+        general_->lecteurs = [] {
+            return QVector<::Lecteur>{{QStringLiteral("/media/cdrom"), TypeLecteur::CDROM},
+                                      {QStringLiteral("/"), TypeLecteur::Fixe}};
+        };
         frmAjoutCD dialogue(*general_);
-        const QVector<::Lecteur> lecteurs = ListerLecteurs();
-        for (int i = 0; i < 8; ++i) {
-            QToolButton *bouton = Lecteur(dialogue, i);
-            QCOMPARE(!bouton->isHidden(), i < lecteurs.size());
-            if (bouton->isHidden())
-                continue;
-            QVERIFY(bouton->text().startsWith(QStringLiteral("Lecteur ")));
-            const QString chemin = bouton->text().mid(8);
-            QCOMPARE(chemin, lecteurs.at(i).pointMontage);
-            QCOMPARE(QStorageInfo(chemin).rootPath(), chemin);
-        }
+        QCOMPARE(Lecteur(dialogue, 0)->text(), QStringLiteral("Lecteur /media/cdrom"));
+        QCOMPARE(Lecteur(dialogue, 1)->text(), QStringLiteral("Lecteur /"));
+        QVERIFY(!Lecteur(dialogue, 1)->isHidden());
+        for (int i = 2; i < 8; ++i)
+            QVERIFY(Lecteur(dialogue, i)->isHidden());
     }
 
     // Each refusal with its own text (the drive buttons' lack the full stop); the dialog
@@ -254,6 +255,21 @@ private slots:
                 << bouton << pret << "Disque1" << existant << texteExistant + fin << "Disque1";
             QTest::addRow("%s: nom existant entre espaces", quoi)
                 << bouton << pret << "  Disque1 " << existant << texteExistant + fin << "Disque1";
+            // Every key of such a source would break the lines of the catalogue file.
+            const struct {
+                const char *dossier;
+                const char *caractere;
+            } interdits[] = {{"a*b", "le caractère « * »"},
+                             {"a\rb", "un retour chariot"},
+                             {"a\nb", "un saut de ligne"}};
+            for (const auto &i : interdits)
+                QTest::addRow("%s: %s", quoi, i.caractere)
+                    << bouton << interdits_.filePath(QString::fromLatin1(i.dossier)) << "CD"
+                    << QStringLiteral("Cartulane - Chemin incorrect")
+                    << QStringLiteral("Ce dossier ne peut pas être ajouté : son chemin contient ") +
+                           QString::fromUtf8(i.caractere) +
+                           QStringLiteral(", que le catalogue ne peut pas enregistrer") + fin
+                    << "CD";
         }
         QTest::newRow("ajouter: relatif") << false << "Sous"
                                           << "CD" << nonPret << texteNonPret + "." << QString();
@@ -340,7 +356,6 @@ private slots:
         QVERIFY(!visibleAuDebut);
         QCOMPARE(general_->DernierChemin, chemin);
         QCOMPARE(general_->NomSource, nom);
-        QCOMPARE(general_->CheminSource, chemin);
         QVERIFY(!general_->ListeEnregistree);
         QVERIFY(noeuds.size() >= 1);
         QVERIFY(fiches.size() >= 1);
@@ -379,8 +394,8 @@ private slots:
     // Entries the records cannot carry are left out, and the user is told how many.
     void entreesOmises() {
         QTemporaryDir source;
-        QVERIFY(Ecrire(source.filePath(QStringLiteral("bon.txt")), "x"));
-        QVERIFY(Ecrire(source.filePath(QStringLiteral("mauvais*.txt")), "x"));
+        EcrireFichier(source.filePath(QStringLiteral("bon.txt")), "x");
+        EcrireFichier(source.filePath(QStringLiteral("mauvais*.txt")), "x");
         frmAjoutCD dialogue(*general_, {});
         Chemin(dialogue)->setText(source.path());
         Nom(dialogue)->setText(QStringLiteral("Omis"));

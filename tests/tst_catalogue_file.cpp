@@ -50,22 +50,20 @@ protected:
     }
 };
 
-void EcrireConteneur(const QString &chemin, const QByteArray &texte) {
-    QByteArray flux = texte;
-    QCOMPARE(CompresserOctets(flux, 9), 0);
-    QByteArray longueur(4, '\0');
-    qToLittleEndian(qint32(texte.size()), longueur.data());
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(longueur + flux);
-}
-
 // The unpacked text of a catalogue file.
 QByteArray Texte(const QString &chemin) {
     QByteArray octets = LireFichier(chemin);
+    if (octets.size() < 4) {
+        QTest::qFail("no container", __FILE__, __LINE__);
+        return QByteArray();
+    }
     const qint32 l = qFromLittleEndian<qint32>(octets.constData());
     octets.remove(0, 4);
-    return DecompresserOctets(octets, l) == 0 ? octets : QByteArray();
+    if (DecompresserOctets(octets, l) != 0) {
+        QTest::qFail("damaged container", __FILE__, __LINE__);
+        return QByteArray();
+    }
+    return octets;
 }
 
 // Two sources, Windows-form and Linux-form keys, a folder named "[Racine]", accents.

@@ -68,6 +68,8 @@ private slots:
         EcrireFichier(source_ + "/Photos/img01.jpg", QByteArray(128, 'y'));
         EcrireFichier(source_ + "/Photos/nom*étoile.jpg", "z");
         Dater(source_ + "/lisezmoi.txt", kDate);
+        for (const char *interdit : {"a*b", "a\rb/c", "a\nb"})
+            QVERIFY(QDir().mkpath(dir_.filePath(QString("interdits/") + interdit)));
         Dater(source_ + "/Photos/img01.jpg",
               QDateTime(QDate(2002, 1, 2), QTime(0, 0), Qt::LocalTime));
     }
@@ -135,8 +137,12 @@ private slots:
         const QString sansNom =
             "Cartulane - Données incomplètes: Veuillez taper un nom pour la source.\n";
         const QString incorrect = "Cartulane - Nom incorrect: Le nom de la source ne peut "
-                                  "contenir aucun des caractères \\ : * [ ] ni de retour à la "
+                                  "contenir aucun des caractères \\ : * [ ] ni de saut de "
                                   "ligne.\n";
+        // Every key below such a root would hold the character: the file could not be read.
+        const QString chemin = "Cartulane - Chemin incorrect: Ce dossier ne peut pas être "
+                               "ajouté : son chemin contient %1, que le catalogue ne peut pas "
+                               "enregistrer.\n";
         QTest::newRow("dossier absent") << "X"
                                         << "/cartulane/absent" << nonPret;
         QTest::newRow("chemin windows") << "X"
@@ -145,6 +151,14 @@ private slots:
                                 << "\\\\serveur\\partage" << nonPret;
         QTest::newRow("non prêt avant le nom") << ""
                                                << "/cartulane/absent" << nonPret;
+        QTest::newRow("étoile dans le chemin")
+            << "X" << dir_.filePath("interdits/a*b") << chemin.arg("le caractère « * »");
+        QTest::newRow("retour chariot dans le chemin")
+            << "X" << dir_.filePath("interdits/a\rb/c") << chemin.arg("un retour chariot");
+        QTest::newRow("saut de ligne dans le chemin")
+            << "X" << dir_.filePath("interdits/a\nb") << chemin.arg("un saut de ligne");
+        QTest::newRow("chemin avant le nom")
+            << "" << dir_.filePath("interdits/a*b") << chemin.arg("le caractère « * »");
         QTest::newRow("nom vide") << "   "
                                   << "" << sansNom;
         QTest::newRow("nom réservé") << "Cartulane"
@@ -177,6 +191,7 @@ private slots:
         QCOMPARE(s.erreur(), message);
         QVERIFY(s.sortie.isEmpty());
         QCOMPARE(Contenu(ctn), avant);
+        QCOMPARE(Lancer({"dossiers", ctn}).code, 0);
 
         const QString neuf = dir_.filePath("jamais.ctn");
         QCOMPARE(Lancer({"ajouter", neuf, nom, chemin.isEmpty() ? source_ : chemin}).code,
@@ -242,6 +257,85 @@ private slots:
         QCOMPARE(Lancer({"dossiers", ctn}).texte(), QString());
     }
 
+    // A tree changed in every way: one row per change, then the summary; the catalogue is
+    // saved; refusals leave the file as it was.
+    void actualiser() {
+        const QString arbre = dir_.filePath("actualise");
+        QVERIFY(QDir().mkpath(arbre + "/ancien"));
+        EcrireFichier(arbre + "/garde.txt", QByteArray(10, 'a'));
+        EcrireFichier(arbre + "/taille.txt", QByteArray(1024, 'a'));
+        EcrireFichier(arbre + "/parti.txt", QByteArray(10, 'a'));
+        EcrireFichier(arbre + "/ancien/x.txt", QByteArray(10, 'a'));
+        for (const char *f : {"/garde.txt", "/taille.txt", "/parti.txt", "/ancien/x.txt"})
+            Dater(arbre + f, kDate);
+        const QString ctn = dir_.filePath("actualise.ctn");
+        QCOMPARE(Lancer({"ajouter", ctn, "Avant", source_}).code, 0);
+        QCOMPARE(Lancer({"ajouter", ctn, "Cle", arbre}).code, 0);
+        QCOMPARE(Lancer({"ajouter", ctn, "Apres", source_}).code, 0);
+
+        EcrireFichier(arbre + "/taille.txt", QByteArray(2048, 'a'));
+        Dater(arbre + "/taille.txt", kDate);
+        Dater(arbre + "/garde.txt", QDateTime(QDate(2003, 1, 1), QTime(0, 0), Qt::LocalTime));
+        QVERIFY(QFile::remove(arbre + "/parti.txt"));
+        QVERIFY(QDir(arbre + "/ancien").removeRecursively());
+        QVERIFY(QDir().mkpath(arbre + "/nouveau"));
+        EcrireFichier(arbre + "/nouveau/n.txt", QByteArray(512, 'a'));
+        Dater(arbre + "/nouveau/n.txt", kDate);
+
+        const QString p = "Cle : " + arbre;
+        const Sortie s = Lancer({"actualiser", ctn, " Cle "});
+        QCOMPARE(s.erreur(), QString());
+        QCOMPARE(s.code, 0);
+        QStringList lignes = s.texte().split('\n');
+        QCOMPARE(lignes.takeLast(), QString());
+        QCOMPARE(lignes.takeLast(),
+                 QString("Source [ Cle ] actualisée : 1 dossiers ajoutés, 1 dossiers supprimés, "
+                         "1 fichiers ajoutés, 2 fichiers supprimés, 2 fichiers modifiés"));
+        QStringList attendu{
+            "+\tdossier\t" + p + "/nouveau",
+            "-\tdossier\t" + p + "/ancien",
+            "+\tfichier\t" + p + "/nouveau/n.txt\t0,50\t20/06/2002 16:33:17",
+            "-\tfichier\t" + p + "/parti.txt\t0,01\t20/06/2002 16:33:17",
+            "-\tfichier\t" + p + "/ancien/x.txt\t0,01\t20/06/2002 16:33:17",
+            "~\tfichier\t" + p + "/garde.txt\t0,01\t20/06/2002 16:33:17\t0,01\t01/01/2003",
+            "~\tfichier\t" + p +
+                "/taille.txt\t1,00\t20/06/2002 16:33:17\t2,00\t20/06/2002 16:33:17"};
+        // The order within a kind is the file system's.
+        QCOMPARE(lignes.mid(0, 2), attendu.mid(0, 2));
+        lignes.sort();
+        attendu.sort();
+        QCOMPARE(lignes, attendu);
+        QCOMPARE(Lancer({"dossiers", ctn}).texte(),
+                 "Avant : " + source_ + "\nAvant : " + source_ + "/Photos\n" + p + "\n" + p +
+                     "/nouveau\nApres : " + source_ + "\nApres : " + source_ + "/Photos\n");
+
+        // Nothing changed since: the summary alone.
+        const Sortie rien = Lancer({"actualiser", ctn, "Cle"});
+        QCOMPARE(rien.code, 0);
+        QCOMPARE(rien.texte(), QString("Source [ Cle ] actualisée : aucun changement\n"));
+
+        // Without subfolders, the folder below goes.
+        const Sortie plat = Lancer({"actualiser", ctn, "Cle", "--sans-sous-dossiers"});
+        QCOMPARE(plat.code, 0);
+        QVERIFY(plat.texte().startsWith("-\tdossier\t" + p + "/nouveau\n-\tfichier\t" + p +
+                                        "/nouveau/n.txt\t"));
+
+        const QByteArray avant = Contenu(ctn);
+        const Sortie inconnue = Lancer({"actualiser", ctn, "cle"});
+        QCOMPARE(inconnue.code, 1);
+        QCOMPARE(inconnue.erreur(), QString("Cartulane - Source inconnue: Le catalogue ne "
+                                            "contient aucune source nommée cle.\n"));
+        QVERIFY(QDir(arbre).removeRecursively());
+        const Sortie absente = Lancer({"actualiser", ctn, "Cle"});
+        QCOMPARE(absente.code, 1);
+        QCOMPARE(absente.erreur(), QString("Cartulane - Non prêt: Le lecteur choisis n'est pas "
+                                           "prêt ou n'existe pas.\n"));
+        QVERIFY(absente.sortie.isEmpty());
+        QCOMPARE(Contenu(ctn), avant);
+        QCOMPARE(Lancer({"actualiser", ctn}).code, 2);
+        QCOMPARE(Lancer({"actualiser", ctn, "Cle", "--tout"}).code, 2);
+    }
+
     // A mistake gets one line saying what is wrong and one saying where the help is;
     // nothing is read or written.
     void mauvaisUsage_data() {
@@ -290,7 +384,8 @@ private slots:
         const QStringList generale{"Usage : cartulane-cli COMMANDE ARGUMENTS...",
                                    "  ajouter CATALOGUE NOM CHEMIN [--sans-sous-dossiers]",
                                    "  doubles CATALOGUE [--nom N] [--taille T] [--date D] "
-                                   "[--lecteur NOM]",
+                                   "[--lecteur NOM] [--tous]",
+                                   "  actualiser CATALOGUE NOM [--sans-sous-dossiers]",
                                    "  --version   Affiche le nom et la version du programme."};
         QTest::newRow("--help") << QStringList{"--help"} << "Usage : cartulane-cli COMMANDE"
                                 << generale;

@@ -5,9 +5,9 @@
 #include "mainwindow/CommandesFichier.h"
 #include "support/DialoguesTest.h"
 #include "support/Fichiers.h"
+#include "support/Privileges.h"
 
 #include <QtTest>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -19,18 +19,6 @@ const QString TitreErreurOuverture = QStringLiteral("Cartulane - Erreur d'ouvert
 const QString TitreFormat = QStringLiteral("Cartulane - Format non reconnu");
 const QString TexteFormat =
     QStringLiteral("Fichier endommagé ou mauvaise version\nImpossible de lire ce fichier.");
-
-// A catalogue file made by hand: the length, then the text packed by zlib.
-QByteArray Conteneur(const QByteArray &texte) {
-    uLongf taille = compressBound(uLong(texte.size()));
-    QByteArray paquet(qsizetype(taille), '\0');
-    compress2(reinterpret_cast<Bytef *>(paquet.data()), &taille,
-              reinterpret_cast<const Bytef *>(texte.constData()), uLong(texte.size()), 9);
-    paquet.resize(qsizetype(taille));
-    QByteArray longueur(4, '\0');
-    qToLittleEndian<qint32>(qint32(texte.size()), longueur.data());
-    return longueur + paquet;
-}
 
 // One source with a root, some folders and some records spread over them.
 QByteArray TexteCatalogue(int dossiers, int fiches) {
@@ -61,24 +49,6 @@ struct Programme {
         general.definirTraitementActif(true);
         c.ConstruireTableFichiers(general.contexte(), Catalogue::Progression::Aucune);
     }
-};
-
-// Root ignores file permissions: the read-only cases run under another user meanwhile.
-class SansDroitsAdministrateur {
-public:
-    SansDroitsAdministrateur() {
-        if (::geteuid() == 0)
-            actif_ = ::seteuid(65534) == 0;
-    }
-    ~SansDroitsAdministrateur() {
-        if (actif_ && ::seteuid(0) != 0)
-            qFatal("seteuid");
-    }
-    SansDroitsAdministrateur(const SansDroitsAdministrateur &) = delete;
-    SansDroitsAdministrateur &operator=(const SansDroitsAdministrateur &) = delete;
-
-private:
-    bool actif_ = false;
 };
 
 const QFileDevice::Permissions LectureSeule = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
@@ -435,7 +405,6 @@ private slots:
         QVERIFY(p.general.ListeEnregistree);
         QCOMPARE(occupe.first()[0].toBool(), true);
         QCOMPARE(occupe.last()[0].toBool(), false);
-        QCOMPARE(p.general.FichierTemp, FichierTempDe(chemin));
         QVERIFY(QFileInfo::exists(chemin));
         QVERIFY(!QFileInfo::exists(FichierTempDe(chemin)));
         // Save does not touch the recent files; Save As does.

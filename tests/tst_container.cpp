@@ -1,11 +1,11 @@
 #include "catalogue/container.h"
 #include "support/Fichiers.h"
+#include "support/Privileges.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -208,14 +208,17 @@ private slots:
     }
 
     void destinationEnLectureSeule() {
-        if (geteuid() == 0)
-            QSKIP("root writes read-only files");
-        const QByteArray ancien = Longueur(3) + Compress2("abc");
-        EcrireFichier(chemin("protege.ctn"), ancien);
-        EcrireFichier(chemin("source.txt"), "nouveau");
-        QFile::setPermissions(chemin("protege.ctn"), QFile::ReadOwner);
-        QVERIFY(!CompresserFichier(chemin("source.txt"), chemin("protege.ctn"), 9).ok);
-        QCOMPARE(LireFichier(chemin("protege.ctn")), ancien);
+        QTemporaryDir dossier;
+        QVERIFY(EnUtilisateurOrdinaire(dossier.path(), [&dossier] {
+            const QString protege = dossier.filePath("protege.ctn");
+            const QString source = dossier.filePath("source.txt");
+            const QByteArray ancien = Longueur(3) + Compress2("abc");
+            EcrireFichier(protege, ancien);
+            EcrireFichier(source, "nouveau");
+            QVERIFY(QFile::setPermissions(protege, QFile::ReadOwner));
+            QVERIFY(!CompresserFichier(source, protege, 9).ok);
+            QCOMPARE(LireFichier(protege), ancien);
+        }));
     }
 
     void versUnPeripherique() {

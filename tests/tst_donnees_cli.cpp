@@ -41,15 +41,6 @@ Sortie Lancer(const QStringList &arguments) {
     return s;
 }
 
-// A catalogue container around this text, as a file made elsewhere would be.
-void EcrireConteneur(const QString &chemin, const QByteArray &texte) {
-    QByteArray flux = texte;
-    QCOMPARE(CompresserOctets(flux, 9), 0);
-    QByteArray longueur(4, '\0');
-    qToLittleEndian(qint32(texte.size()), longueur.data());
-    EcrireFichier(chemin, longueur + flux);
-}
-
 const QByteArray kDossiers = "Cartulane 1.1\r\n"
                              "CD : /media/cd*CD*[Racine]\r\n"
                              "CD : /media/cd/Photos*Photos\r\n"

@@ -344,7 +344,7 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(arbre->currentIndex(), photos);
         QAction *proprietes = Enfant<QAction>(w, "mnuProprSource");
-        QCOMPARE(proprietes->text(), QStringLiteral("Propriétés de la source"));
+        QCOMPARE(proprietes->text(), QStringLiteral("&Propriétés de la source"));
         menu->close();
 
         QMap<QString, QString> textes;

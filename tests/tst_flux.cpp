@@ -290,7 +290,12 @@ private slots:
                 if (i % 500 == 0)
                     flux.alimenter();
             }
+            // Dropped by its destructor while still running: it stops its worker and
+            // leaves the catalogue as it was.
+            QVERIFY(flux.actif());
         }
+        QCOMPARE(c.nombreFiches(), 20000);
+        QCOMPARE(c.nombreNoeuds(), 1);
         FluxCatalogue flux(c);
         flux.alimenter();
         flux.abandonner();

@@ -276,8 +276,11 @@ private slots:
         const QString texte = QString::fromUtf8(page.readAll());
         QVERIFY(texte.contains(QLatin1String("<html lang=\"fr\">")));
         QVERIFY(texte.contains(QLatin1String("<meta charset=\"utf-8\">")));
-        for (const char *sujet : {"Ajouter une source", "Rechercher les doubles",
-                                  "Convertir un ancien catalogue", "cartulane-cli"})
+        for (const char *sujet :
+             {"Ajouter une source", "Rechercher les doubles", "Convertir un ancien catalogue",
+              "cartulane-cli", "Actualiser la source", "Tous les doubles",
+              "Afficher dans l'arborescence", "cartulane-cli actualiser",
+              "doubles disques.ctn --tous"})
             QVERIFY2(texte.contains(QString::fromUtf8(sujet)), sujet);
     }
 };

@@ -3,6 +3,7 @@
 #include "dialogs/frmInfosFichier.h"
 #include "resources/Icones.h"
 #include "support/DialoguesTest.h"
+#include "support/Enfants.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,10 +46,10 @@ class TestFrmInfosFichier : public QObject {
                                         QStringLiteral("20/06/2002 10:00:00")};
         return std::make_unique<frmInfosFichier>(*general_);
     }
-    template <typename T> static T *controle(const QWidget *f, const char *nom) {
-        return f->findChild<T *>(QLatin1String(nom));
+    template <typename T> static T *controle(QWidget *f, const char *nom) {
+        return Enfant<T>(f, QLatin1String(nom));
     }
-    static QString texte(const QWidget *f, const char *nom) {
+    static QString texte(QWidget *f, const char *nom) {
         return controle<QLineEdit>(f, nom)->text();
     }
 
@@ -129,6 +130,21 @@ private slots:
         QCOMPARE(fermer->text(), QStringLiteral("Fermer"));
         QCOMPARE(fermer->toolTip(), QStringLiteral("Ferme cette fenêtre"));
         QVERIFY(fermer->isDefault());
+    }
+
+    // The keyboard starts on "Fermer", and the focus shows on it though it is the default.
+    void focusSurFermer() {
+        const auto f = ouvrir(QStringLiteral("Photo1.jpg"), QStringLiteral("Disque1 : D:\\Images"));
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        auto *fermer = controle<QPushButton>(f.get(), "btnFermer");
+        QCOMPARE(QApplication::focusWidget(), fermer);
+        QTest::keyClick(fermer, Qt::Key_Backtab);
+        QVERIFY(!fermer->hasFocus());
+        const QImage sans = fermer->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), fermer);
+        QVERIFY(fermer->grab().toImage() != sans);
     }
 
     void fermer_data() {

@@ -233,7 +233,7 @@ private slots:
         const QList<QAction *> titres = w().menuBar()->actions();
         QCOMPARE(titres.size(), 4);
         const char *noms[] = {"mnuFichier", "mnuList", "mnuAffichage", "mnuAid"};
-        const char *textes[] = {"Fichier", "Liste", "Affichage", "Aide"};
+        const char *textes[] = {"&Fichier", "&Liste", "&Affichage", "A&ide"};
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(titres[i]->menu()->objectName(), QString(noms[i]));
             QCOMPARE(titres[i]->text(), QString(textes[i]));
@@ -254,26 +254,27 @@ private slots:
             const char *texte;
             QKeySequence raccourci;
         } items[] = {
-            {"mnuNouv", "Nouveau", QKeySequence("Ctrl+N")},
-            {"mnuOuvrir", "Ouvrir", QKeySequence("Ctrl+O")},
-            {"mnuEnregSous", "Enregistrer sous...", QKeySequence()},
-            {"mnuEnreg", "Enregistrer", QKeySequence("Ctrl+S")},
-            {"mnuExporter", "Exporter…", QKeySequence()},
-            {"mnuEffRec", "Effacer cette liste (fichiers récents)", QKeySequence()},
-            {"mnuQuitter", "Quitter", QKeySequence()},
-            {"mnuAjout", "Ajouter un lecteur", QKeySequence("Ctrl+A")},
-            {"mnuRechercher", "Rechercher", QKeySequence("Ctrl+F")},
-            {"mnuSuppr", "Supprimer un lecteur", QKeySequence(Qt::Key_Delete)},
-            {"mnuDevTout", "Développer tout", QKeySequence()},
-            {"mnuRedTout", "Réduire tout", QKeySequence()},
-            {"mnuAide", "Aide", QKeySequence(Qt::Key_F1)},
-            {"mnuConver", "Conversion 1.0 -> 1.1", QKeySequence()},
-            {"mnuApropos", "A Propos...", QKeySequence()},
-            {"mnuRechDoubles", "Rechercher les doubles", QKeySequence()},
-            {"mnuGrandIcon", "Grandes icônes", QKeySequence()},
-            {"mnuPetitIcon", "Petites icônes", QKeySequence()},
-            {"mnuListe", "Liste", QKeySequence()},
-            {"mnuDetail", "Détails", QKeySequence()},
+            {"mnuNouv", "&Nouveau", QKeySequence("Ctrl+N")},
+            {"mnuOuvrir", "&Ouvrir", QKeySequence("Ctrl+O")},
+            {"mnuEnregSous", "Enregistrer &sous...", QKeySequence()},
+            {"mnuEnreg", "&Enregistrer", QKeySequence("Ctrl+S")},
+            {"mnuExporter", "E&xporter…", QKeySequence()},
+            {"mnuEffRec", "E&ffacer cette liste (fichiers récents)", QKeySequence()},
+            {"mnuQuitter", "&Quitter", QKeySequence()},
+            {"mnuAjout", "&Ajouter un lecteur", QKeySequence("Ctrl+A")},
+            {"mnuRechercher", "&Rechercher", QKeySequence("Ctrl+F")},
+            {"mnuSuppr", "&Supprimer un lecteur", QKeySequence(Qt::Key_Delete)},
+            {"mnuActualiser", "A&ctualiser la source", QKeySequence(Qt::Key_F5)},
+            {"mnuDevTout", "&Développer tout", QKeySequence()},
+            {"mnuRedTout", "&Réduire tout", QKeySequence()},
+            {"mnuAide", "&Aide", QKeySequence(Qt::Key_F1)},
+            {"mnuConver", "&Conversion 1.0 -> 1.1", QKeySequence()},
+            {"mnuApropos", "A &Propos...", QKeySequence()},
+            {"mnuRechDoubles", "&Rechercher les doubles", QKeySequence()},
+            {"mnuGrandIcon", "&Grandes icônes", QKeySequence()},
+            {"mnuPetitIcon", "&Petites icônes", QKeySequence()},
+            {"mnuListe", "&Liste", QKeySequence()},
+            {"mnuDetail", "&Détails", QKeySequence()},
         };
         for (const auto &i : items) {
             QCOMPARE(action(i.nom)->text(), QString::fromUtf8(i.texte));
@@ -282,12 +283,31 @@ private slots:
         QStringList liste;
         for (QAction *a : controle<QMenu>("mnuList")->actions())
             liste << (a->isSeparator() ? QString("-") : a->objectName());
-        QCOMPARE(liste, QStringList({"mnuAjout", "mnuRechercher", "-", "mnuSuppr"}));
+        QCOMPARE(liste,
+                 QStringList({"mnuAjout", "mnuRechercher", "-", "mnuSuppr", "mnuActualiser"}));
         QStringList aide;
         for (QAction *a : controle<QMenu>("mnuAid")->actions())
             aide << (a->isSeparator() ? QString("-") : a->objectName());
         QCOMPARE(aide, QStringList({"mnuAide", "mnuConver", "-", "mnuApropos"}));
-        QCOMPARE(controle<QMenu>("mnuVue")->title(), QString("Vue"));
+        QCOMPARE(controle<QMenu>("mnuVue")->title(), QString("&Vue"));
+
+        // Alt and a letter: each title and item has its own letter in its menu (the recent
+        // files show their paths only).
+        QList<QList<QAction *>> menus{titres};
+        for (QMenu *m : w().findChildren<QMenu *>())
+            menus << m->actions();
+        for (const QList<QAction *> &menu : std::as_const(menus)) {
+            QSet<QChar> lettres;
+            for (const QAction *a : menu) {
+                if (a->isSeparator() || a->objectName().startsWith("mnuRecent"))
+                    continue;
+                const QKeySequence mnemonique = QKeySequence::mnemonic(a->text());
+                QVERIFY2(!mnemonique.isEmpty(), qPrintable(a->text()));
+                const QChar lettre = a->text().at(a->text().indexOf('&') + 1).toLower();
+                QVERIFY2(!lettres.contains(lettre), qPrintable(a->text()));
+                lettres.insert(lettre);
+            }
+        }
     }
 
     void boutonsDeLaBarreOutils() {
@@ -484,7 +504,9 @@ private slots:
         w().ListerFichiers("CD10 : /media/cd10/Gros");
         w().ListerFichiers("CD1 : /media/cd1/Photos");
         QVERIFY(!w().listageEnCours());
-        QTest::qWait(50);
+        // The long listing does not come back once the events have run.
+        QTRY_COMPARE(colonne(0), QStringList({"b.jpg", "a.txt", "C.png"}));
+        QCoreApplication::processEvents();
         QCOMPARE(colonne(0), QStringList({"b.jpg", "a.txt", "C.png"}));
         // Left alone, the long listing ends with every file, in record order.
         w().ListerFichiers("CD10 : /media/cd10/Gros");
@@ -783,6 +805,37 @@ private slots:
                  QString());
         QCOMPARE(edition->selectedText(), QString("abc"));
         general_->FinTraitement();
+    }
+
+    // Leaving the busy state gives the focus back to the control that held it, without the
+    // path box's text selected for the next key to replace.
+    void focusApresOccupation() {
+        cliquerNoeud("CD1 : /media/cd1");
+        arbre()->setFocus();
+        general_->DebutTraitement();
+        QVERIFY(!arbre()->hasFocus());
+        QTest::mouseClick(controle<QPushButton>("btnAnnuler"), Qt::LeftButton);
+        QVERIFY(!controle<QPushButton>("btnAnnuler")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), arbre());
+        QVERIFY(!chemin()->lineEdit()->hasSelectedText());
+        // An operation that ends by itself gives it back as well.
+        details()->setFocus();
+        general_->DebutTraitement();
+        general_->DebutTraitement();
+        general_->FinTraitement();
+        QCOMPARE(QApplication::focusWidget(), details());
+    }
+
+    // btnOK, the window's default button, shows the keyboard focus like any control.
+    void marqueDuFocusSurOK() {
+        auto *ok = controle<QPushButton>("btnOK");
+        chemin()->setFocus();
+        QTest::keyClick(chemin(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        const QImage avec = ok->grab().toImage();
+        QTest::keyClick(ok, Qt::Key_Backtab);
+        QVERIFY(!ok->hasFocus());
+        QVERIFY(ok->grab().toImage() != avec);
     }
 
     // --- source deletion ---
@@ -1164,6 +1217,8 @@ private slots:
 
         general_->ListeEnregistree = true;
         dialogues_.fichiersOuverts = {fichier};
+        // The reading yields at every step, so the close request comes before its end.
+        general_->contexte().definirDureeTranche(0);
         bool occupeALaFermeture = false;
         QTimer::singleShot(0, &w(), [&] {
             occupeALaFermeture = controle<QPushButton>("btnAnnuler")->isEnabled();

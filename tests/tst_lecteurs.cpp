@@ -1,8 +1,8 @@
 #include "scan/lecteurs.h"
+#include "support/Fichiers.h"
+#include "support/Privileges.h"
 
-#include <QStorageInfo>
 #include <QtTest>
-#include <unistd.h>
 
 Q_DECLARE_METATYPE(TypeLecteur)
 
@@ -34,11 +34,6 @@ const QByteArray TableExemple =
     "52 28 8:81 / /media/jean/Cl\xc3\xa9 rw - exfat /dev/sdf1 rw\n"
     "53 28 0:80 / /run/user/1000/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw\n";
 
-bool Ecrire(const QString &chemin, const QByteArray &contenu) {
-    QFile fichier(chemin);
-    return fichier.open(QIODevice::WriteOnly) && fichier.write(contenu) == contenu.size();
-}
-
 } // namespace
 
 class TestLecteurs : public QObject {
@@ -51,14 +46,13 @@ class TestLecteurs : public QObject {
     // class/block/<nom> as the kernel links them.
     void Disque(const QString &disque, const QByteArray &amovible) {
         QDir(sysfs_.path()).mkpath(QStringLiteral("devices/pci/block/") + disque);
-        QVERIFY(
-            Ecrire(sysfs_.filePath(QStringLiteral("devices/pci/block/%1/removable").arg(disque)),
-                   amovible));
+        EcrireFichier(sysfs_.filePath(QStringLiteral("devices/pci/block/%1/removable").arg(disque)),
+                      amovible);
     }
     void Partition(const QString &disque, const QString &nom, const QString &numero) {
         const QString dossier = QStringLiteral("devices/pci/block/%1/%2").arg(disque, nom);
         QDir(sysfs_.path()).mkpath(dossier);
-        QVERIFY(Ecrire(sysfs_.filePath(dossier + QStringLiteral("/partition")), "1\n"));
+        EcrireFichier(sysfs_.filePath(dossier + QStringLiteral("/partition")), "1\n");
         Lier(dossier, nom, numero);
     }
     void Lier(const QString &dossier, const QString &nom, const QString &numero) {
@@ -73,7 +67,7 @@ private slots:
         QVERIFY(sysfs_.isValid());
         QVERIFY(dossier_.isValid());
         QDir(dossier_.path()).mkpath(QStringLiteral("Mes Documents/Été"));
-        QVERIFY(Ecrire(dossier_.filePath(QStringLiteral("fichier.txt")), "x"));
+        EcrireFichier(dossier_.filePath(QStringLiteral("fichier.txt")), "x");
         QDir(sysfs_.path()).mkpath(QStringLiteral("dev/block"));
         QDir(sysfs_.path()).mkpath(QStringLiteral("class/block"));
         Disque(QStringLiteral("sda"), "0\n");
@@ -229,30 +223,47 @@ private slots:
     }
 
     void dossierIlisible() {
-        if (::geteuid() == 0)
-            QSKIP("root reads every folder");
         QTemporaryDir dossier;
-        const QString ferme = dossier.filePath(QStringLiteral("ferme"));
-        QVERIFY(QDir().mkdir(ferme));
-        QVERIFY(QFile::setPermissions(ferme, QFileDevice::ReadOwner));
-        QVERIFY(!LecteurPret(ferme));
-        QVERIFY(QFile::setPermissions(ferme, QFileDevice::ExeOwner));
-        QVERIFY(!LecteurPret(ferme));
-        QVERIFY(QFile::setPermissions(ferme, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner));
+        QVERIFY(EnUtilisateurOrdinaire(dossier.path(), [&dossier] {
+            const QString ferme = dossier.filePath(QStringLiteral("ferme"));
+            QVERIFY(QDir().mkdir(ferme));
+            QVERIFY(QFile::setPermissions(ferme, QFileDevice::ReadOwner));
+            QVERIFY(!LecteurPret(ferme));
+            QVERIFY(QFile::setPermissions(ferme, QFileDevice::ExeOwner));
+            QVERIFY(!LecteurPret(ferme));
+            QVERIFY(QFile::setPermissions(ferme, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner));
+        }));
     }
 
-    // The volumes of this machine: mount points as the system knows them, at most eight.
-    void volumesDeLaMachine() {
-        const QVector<Lecteur> lecteurs = ListerLecteurs();
-        QVERIFY(lecteurs.size() <= 8);
-        QSet<QString> vus;
-        for (const Lecteur &lecteur : lecteurs) {
-            QVERIFY2(!vus.contains(lecteur.pointMontage), qPrintable(lecteur.pointMontage));
-            vus.insert(lecteur.pointMontage);
-            QCOMPARE(QStorageInfo(lecteur.pointMontage).rootPath(), lecteur.pointMontage);
-            if (lecteur.type != TypeLecteur::Reseau)
-                QVERIFY2(QFileInfo(lecteur.pointMontage).isDir(), qPrintable(lecteur.pointMontage));
+    // The volumes of a fixture table: at most eight, in order, without a mount point that
+    // is not a folder; a network mount is kept without being looked at.
+    void volumes() {
+        QTemporaryDir points;
+        for (const char *dossier : {"a", "b", "c", "d", "e", "f", "g", "h", "i"})
+            QVERIFY(QDir(points.path()).mkdir(dossier));
+        EcrireFichier(points.filePath("fichier"), "x");
+        const auto m = [&points](const char *point, const char *typeFs, const char *source,
+                                 const char *peripherique) {
+            return Montage{points.filePath(point), typeFs, source, peripherique};
+        };
+        const QVector<Montage> montages = {
+            m("a", "ext4", "/dev/sda2", "8:2"),       m("b", "iso9660", "/dev/sr0", "11:0"),
+            m("fichier", "ext4", "/dev/sda2", "8:2"), m("nas", "nfs4", "nas:/x", "0:50"),
+            m("c", "vfat", "/dev/sdb1", "8:17"),      m("d", "zfs", "pool/d", "0:60"),
+            m("e", "ext4", "/dev/sda2", "8:2"),       m("f", "ext4", "/dev/sda2", "8:2"),
+            m("g", "ext4", "/dev/sda2", "8:2"),       m("h", "ext4", "/dev/sda2", "8:2"),
+            m("i", "ext4", "/dev/sda2", "8:2")};
+        const QVector<Lecteur> lecteurs = LecteursDesMontages(montages, sysfs_.path());
+        const QStringList attendus = {"a", "b", "nas", "c", "d", "e", "f", "g"};
+        const QVector<TypeLecteur> types = {TypeLecteur::Fixe,        TypeLecteur::CDROM,
+                                            TypeLecteur::Reseau,      TypeLecteur::Amovible,
+                                            TypeLecteur::Indetermine, TypeLecteur::Fixe,
+                                            TypeLecteur::Fixe,        TypeLecteur::Fixe};
+        QCOMPARE(lecteurs.size(), attendus.size());
+        for (qsizetype i = 0; i < lecteurs.size(); ++i) {
+            QCOMPARE(lecteurs.at(i).pointMontage, points.filePath(attendus.at(i)));
+            QCOMPARE(lecteurs.at(i).type, types.at(i));
         }
     }
 };

@@ -123,6 +123,71 @@ private slots:
         QCOMPARE(replie.egalA(nom), QString::compare(texte, nom, Qt::CaseInsensitive) == 0);
     }
 
+    // Names written decomposed (as on a Mac: "e" then a combining accent) read as the
+    // same names written composed; accents still count.
+    void formesComposees_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<bool>("contenu");
+        QTest::addColumn<bool>("egal");
+        const QString decompose = QStringLiteral("Cafe\u0301.txt");
+        QTest::newRow("texte compose, nom decompose") << "café" << decompose << true << false;
+        QTest::newRow("nom entier") << "CAFÉ.TXT" << decompose << true << true;
+        QTest::newRow("texte decompose, nom compose") << "cafe\u0301"
+                                                      << "Café.txt" << true << false;
+        QTest::newRow("sans accent, nom decompose") << "cafe" << decompose << false << false;
+        QTest::newRow("sans accent, nom compose") << "cafe"
+                                                  << "Café.txt" << false << false;
+        QTest::newRow("accent seul") << "\u0301" << decompose << false << false;
+        QTest::newRow("deux formes egales") << "Cafe\u0301.TXT"
+                                            << "café.txt" << true << true;
+        QTest::newRow("hangul decompose") << "\uAC00"
+                                          << "\u1100\u1161" << true << true;
+    }
+    void formesComposees() {
+        QFETCH(QString, texte);
+        QFETCH(QString, nom);
+        QFETCH(bool, contenu);
+        QFETCH(bool, egal);
+        const TexteReplie replie(texte);
+        QCOMPARE(replie.contenuDans(nom), contenu);
+        QCOMPARE(replie.egalA(nom), egal);
+        QCOMPARE(Replier(texte) == Replier(nom), egal);
+    }
+
+    // One catalogue holding both forms: each search finds both, and shows each name as stored.
+    void recherchesSurLesDeuxFormes() {
+        Catalogue c;
+        c.ajouterRacine(QStringLiteral("Mac : /Volumes/Mac"), QStringLiteral("Mac"));
+        c.ajouterRacine(QStringLiteral("PC : /media/pc"), QStringLiteral("PC"));
+        const QString decompose = QStringLiteral("Cafe\u0301.txt");
+        c.ajouterFiche(QStringLiteral("Mac : /Volumes/Mac/") + decompose +
+                       QStringLiteral("*1,00*01/01/2001"));
+        c.ajouterFiche(QStringLiteral("PC : /media/pc/Café.txt*1,00*01/01/2001"));
+        c.ajouterFiche(QStringLiteral("PC : /media/pc/Cafe.txt*1,00*01/01/2001"));
+        const auto noms = [](const SortieLignes &sortie) {
+            QStringList n;
+            for (const LigneResultat &l : sortie.lignes)
+                n << l.nom;
+            return n;
+        };
+        for (const QString &texte : {QStringLiteral("café"), QStringLiteral("CAFE\u0301")}) {
+            ContexteTrace contexte;
+            SortieLignes sortie;
+            RechercherNom(c, contexte, CriteresNom{texte, {}, {}}, sortie);
+            QCOMPARE(noms(sortie), (QStringList{decompose, QStringLiteral("Café.txt")}));
+        }
+        ContexteTrace contexte;
+        SortieLignes sortie;
+        RechercherNom(c, contexte, CriteresNom{QStringLiteral("cafe"), {}, {}}, sortie);
+        QCOMPARE(noms(sortie), QStringList{QStringLiteral("Cafe.txt")});
+        CriteresDoubles doubles;
+        doubles.nom = QStringLiteral("Café.txt");
+        SortieLignes memeNom;
+        RechercherDoubles(c, contexte, doubles, memeNom);
+        QCOMPARE(noms(memeNom), (QStringList{decompose, QStringLiteral("Café.txt")}));
+    }
+
     void egalite() {
         QVERIFY(TexteReplie(u"README.TXT").egalA(u"readme.txt"));
         QVERIFY(!TexteReplie(u"readme.txt").egalA(u"readme.txt2"));

@@ -2,6 +2,7 @@
 #include "catalogue/contexte.h"
 #include "catalogue/model.h"
 #include "search/recherche.h"
+#include "search/tous_doubles.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -34,11 +35,16 @@ public:
     QStringList lignes;
     void fichier(const QString &fiche) override { ajouter(LigneFichier(fiche)); }
     void dossier(const NoeudDossier &noeud) override { ajouter(LigneDossier(noeud)); }
+    void groupe(qsizetype numero) override { groupe_ = QString::number(numero); }
 
 private:
     void ajouter(const LigneResultat &l) {
-        lignes << QStringList{l.nom, l.taille, l.date, l.chemin}.join(QLatin1Char('\t'));
+        QStringList champs{l.nom, l.taille, l.date, l.chemin};
+        if (!groupe_.isEmpty())
+            champs.prepend(groupe_);
+        lignes << champs.join(QLatin1Char('\t'));
     }
+    QString groupe_;
 };
 
 void Remplir(Catalogue &c) {
@@ -152,6 +158,40 @@ private slots:
         QCOMPARE(s.lignes, attendu.lignes);
     }
 
+    // Every group of duplicates, each row led by its group number.
+    void tousDoubles_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("memeDate");
+        QTest::addColumn<QString>("lecteur");
+        QTest::addColumn<int>("groupes");
+        QTest::newRow("tout") << QStringList{"--tous"} << false << QString() << 1;
+        QTest::newRow("meme date") << QStringList{"--date", "--tous"} << true << QString() << 0;
+        QTest::newRow("un lecteur")
+            << QStringList{"--tous", "--lecteur", "Disque1"} << false << "Disque1" << 0;
+    }
+    void tousDoubles() {
+        QFETCH(QStringList, options);
+        QFETCH(bool, memeDate);
+        QFETCH(QString, lecteur);
+        QFETCH(int, groupes);
+        Contexte contexte;
+        SortieTexte attendu;
+        CriteresTousDoubles criteres;
+        criteres.memeDate = memeDate;
+        criteres.portee = Portee{!lecteur.isNull(), lecteur};
+        const BilanTousDoubles bilan =
+            RechercherTousDoubles(catalogue_, contexte, criteres, attendu);
+        QCOMPARE(bilan.groupes, groupes);
+        attendu.lignes << StatutFinTousDoubles(bilan);
+        const Sortie s = Lancer(QStringList{"doubles", fichier_} + options);
+        QCOMPARE(s.erreurs, QString());
+        QCOMPARE(s.code, 0);
+        QCOMPARE(s.lignes, attendu.lignes);
+        if (groupes > 0)
+            QCOMPARE(s.lignes.first(),
+                     QStringLiteral("1\tREADME.TXT\t1,00\t01/02/2002\tDisque1 : D:\\Photos"));
+    }
+
     void refus_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
@@ -162,6 +202,8 @@ private slots:
         QTest::newRow("catalogue vide, dossiers")
             << QStringList{"rechercher", "VIDE", "a", "--dossiers"} << vide;
         QTest::newRow("catalogue vide, doubles") << QStringList{"doubles", "VIDE"} << vide;
+        QTest::newRow("catalogue vide, tous les doubles")
+            << QStringList{"doubles", "VIDE", "--tous"} << vide;
         QTest::newRow("aucun critere")
             << QStringList{"doubles", "LISTE"}
             << "Cartulane - Option manquante: Cochez au moins un type de comparaison\n";
@@ -212,6 +254,13 @@ private slots:
         QTest::newRow("option repetee avec =")
             << QStringList{"doubles", "LISTE", "--date=a", "--date", "b"}
             << "Option répétée : --date";
+        QTest::newRow("tous avec un nom") << QStringList{"doubles", "LISTE", "--tous", "--nom", "a"}
+                                          << "--nom et --taille ne vont pas avec --tous.";
+        QTest::newRow("tous, date sans valeur")
+            << QStringList{"doubles", "LISTE", "--tous", "--date=a"}
+            << "L'option --date ne prend pas de valeur.";
+        QTest::newRow("tous sans catalogue")
+            << QStringList{"doubles", "--tous"} << "doubles attend un catalogue.";
     }
     void mauvaisUsage() {
         QFETCH(QStringList, arguments);

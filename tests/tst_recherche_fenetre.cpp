@@ -79,7 +79,6 @@ class TestFenetreRecherche : public QObject {
                        h->height() / 2);
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
     }
-    static int pixels(QWidget &f, int twips) { return qRound(twips * f.logicalDpiX() / 1440.0); }
 
 private slots:
     // The list sorts in the locale's order.
@@ -98,9 +97,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QCOMPARE(f.windowTitle(), QStringLiteral("Rechercher un fichier ou un dossier"));
         auto *onglets = enfant<QTabWidget>(f, "TabStrip1");
-        QCOMPARE(onglets->count(), 2);
+        QCOMPARE(onglets->count(), 3);
         QCOMPARE(onglets->tabText(0), QStringLiteral("Recherche"));
         QCOMPARE(onglets->tabText(1), QStringLiteral("Doubles"));
+        QCOMPARE(onglets->tabText(2), QStringLiteral("Tous les doubles"));
         QCOMPARE(onglets->tabToolTip(1), QStringLiteral("Rechercher un fichier en double"));
         QCOMPARE(onglets->currentIndex(), 0);
         QVERIFY(enfant<QWidget>(f, "FrameRech")->isVisible());
@@ -132,16 +132,19 @@ private slots:
         QStringList entetes;
         for (int c = 0; c < m->columnCount(); ++c)
             entetes << m->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(entetes, QStringList({"Nom", "Taille (Ko)", "Date", "Chemin"}));
+        QCOMPARE(entetes, QStringList({"Nom", "Taille (Ko)", "Date", "Chemin", "Groupe"}));
+        QVERIFY(liste(f)->isColumnHidden(4));
         QCOMPARE(m->rowCount(), 0);
         QHeaderView *h = liste(f)->horizontalHeader();
-        QCOMPARE(h->sectionSize(0), pixels(f, general_->LargeurColNom));
-        QCOMPARE(h->sectionSize(3), pixels(f, general_->LargeurColChemin));
+        // At 96 DPI a pixel is 15 twips: 2880 and 4000 twips, 8000 x 6500 at least.
+        QCOMPARE(f.logicalDpiX(), 96);
+        QCOMPARE(h->sectionSize(0), 192);
+        QCOMPARE(h->sectionSize(3), 267);
 
         // Below its minimum the window snaps back.
         f.resize(50, 50);
-        QVERIFY(f.width() >= pixels(f, 8000));
-        QVERIFY(f.height() >= qRound(6500 * f.logicalDpiY() / 1440.0));
+        QVERIFY(f.width() >= 533);
+        QVERIFY(f.height() >= 433);
     }
 
     void ongletsEtOptions() {
@@ -335,6 +338,29 @@ private slots:
         QCOMPARE(enfant<QLineEdit>(f, "txtMmNom")->text(), colonne(f, 0).at(2));
     }
 
+    // The search disables the box that holds the keyboard: once it is over, the keyboard
+    // goes back to the search box, or for duplicates to where it was.
+    void focusApresRecherche() {
+        Remplir(general_->catalogue);
+        frmRecherche f(*general_);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto *texte = enfant<QLineEdit>(f, "txtRecherche");
+        texte->setText(QStringLiteral("photo"));
+        QTest::keyClick(texte, Qt::Key_Return);
+        QCOMPARE(liste(f)->model()->rowCount(), 4);
+        QCOMPARE(QApplication::focusWidget(), texte);
+        QTest::mouseClick(enfant<QPushButton>(f, "btnRecherche"), Qt::LeftButton);
+        QCOMPARE(liste(f)->model()->rowCount(), 4);
+        QCOMPARE(QApplication::focusWidget(), texte);
+        f.preparerDoubles(QStringLiteral("photo.txt"), QString(), QString());
+        auto *nom = enfant<QLineEdit>(f, "txtMmNom");
+        nom->setFocus();
+        QTest::keyClick(nom, Qt::Key_Return);
+        QCOMPARE(liste(f)->model()->rowCount(), 2);
+        QCOMPARE(QApplication::focusWidget(), nom);
+    }
+
     void menuSansSelection() {
         Remplir(general_->catalogue);
         frmRecherche f(*general_);
@@ -414,7 +440,7 @@ private slots:
         liste(g)->horizontalHeader()->resizeSection(3, 300);
         enfant<QPushButton>(g, "btnFermer")->click();
         QVERIFY(!g.isVisible());
-        QCOMPARE(general_->LargeurColChemin, qRound(300 * 1440.0 / g.logicalDpiX()));
+        QCOMPARE(general_->LargeurColChemin, 4500);
         frmRecherche h2(*general_);
         QCOMPARE(liste(h2)->horizontalHeader()->sectionSize(3), 300);
     }
@@ -428,7 +454,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         enfant<QLineEdit>(f, "txtRecherche")->setText(QStringLiteral("photo"));
         bool annuleePendant = false;
-        QTimer::singleShot(0, &f, [&] {
+        // Esc once the search has reported some progress, at one of its yields.
+        QTimer pendant;
+        connect(&pendant, &QTimer::timeout, &f, [&] {
+            if (enfant<QProgressBar>(f, "ProgressBar1")->value() == 0)
+                return;
+            pendant.stop();
             QCOMPARE(enfant<QPushButton>(f, "btnFermer")->text(), QStringLiteral("Annuler"));
             QVERIFY(!liste(f)->isEnabled());
             QVERIFY(!enfant<QWidget>(f, "TabStrip1")->isEnabled());
@@ -436,6 +467,7 @@ private slots:
             QTest::keyClick(&f, Qt::Key_Escape);
             annuleePendant = true;
         });
+        pendant.start(0);
         enfant<QPushButton>(f, "btnRecherche")->click();
         QVERIFY(annuleePendant);
         QVERIFY(f.isVisible());
@@ -446,6 +478,7 @@ private slots:
         QVERIFY(lignes > 0);
         QVERIFY(lignes < general_->catalogue.nombreFiches());
         QVERIFY(enfant<QProgressBar>(f, "ProgressBar1")->value() > 0);
+        QCOMPARE(QApplication::focusWidget(), enfant<QLineEdit>(f, "txtRecherche"));
         // Idle again: Esc closes.
         QTest::keyClick(&f, Qt::Key_Escape);
         QVERIFY(!f.isVisible());
@@ -480,6 +513,106 @@ private slots:
         QTimer::singleShot(0, [f] { delete f; });
         enfant<QPushButton>(*f, "btnRecherche")->click();
         QVERIFY(garde.isNull());
+    }
+
+    // The third tab: every group, its number in a column of its own, even groups shaded,
+    // the same scope controls.
+    void tousLesDoubles() {
+        Remplir(general_->catalogue);
+        for (const char *f : {"CD2 : /media/cd2/photo.TXT*1,00*05/05/2005",
+                              "CD2 : /media/cd2/d/MaPhoto.bmp*12,00*01/02/2002",
+                              "CD : /media/cd/d/photo.txt*1,00*01/01/2000 00:00:01"})
+            general_->catalogue.ajouterFiche(QString::fromUtf8(f));
+        general_->catalogue.synchroniserTable();
+        frmRecherche f(*general_);
+        f.definirDureeTranche(0);
+        QAbstractItemModelTester testeur(liste(f)->model());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto *onglets = enfant<QTabWidget>(f, "TabStrip1");
+        QCOMPARE(onglets->tabToolTip(2), QStringLiteral("Rechercher tous les fichiers en double"));
+        onglets->setCurrentIndex(2);
+        QCOMPARE(f.windowTitle(), QStringLiteral("Rechercher tous les doubles"));
+        QVERIFY(enfant<QWidget>(f, "FrameTous")->isVisible());
+        QVERIFY(!enfant<QWidget>(f, "FrameDoubl")->isVisible());
+        QVERIFY(enfant<QGroupBox>(f, "Frame3")->isVisible());
+        QVERIFY(enfant<QPushButton>(f, "btnTousDoubles")->isDefault());
+        QVERIFY(!enfant<QPushButton>(f, "btnDoubles")->isDefault());
+
+        QTest::keyClick(enfant<QPushButton>(f, "btnTousDoubles"), Qt::Key_Return);
+        QVERIFY(!liste(f)->isColumnHidden(4));
+        QCOMPARE(colonne(f, 4), QStringList({"1", "1", "2", "2", "2"}));
+        QCOMPARE(colonne(f, 0), QStringList({"MaPHOTO.bmp", "MaPhoto.bmp", "photo.txt", "photo.TXT",
+                                             "photo.txt"}));
+        QCOMPARE(
+            enfant<QLabel>(f, "lblInfo")->text(),
+            QStringLiteral("Recherche terminée, 2 groupes de doubles trouvés, 14,00 Ko en trop"));
+        const QAbstractItemModel *m = liste(f)->model();
+        QVERIFY(!m->index(0, 0).data(Qt::BackgroundRole).isValid());
+        QVERIFY(m->index(2, 0).data(Qt::BackgroundRole).isValid());
+        QVERIFY(enfant<QWidget>(f, "Frame7")->isEnabled());
+
+        // Same date too, in one source (and those whose name begins with it).
+        enfant<QCheckBox>(f, "chkTousDate")->setChecked(true);
+        enfant<QRadioButton>(f, "optUnLecteur")->setChecked(true);
+        enfant<QComboBox>(f, "cmbLecteurs")->setCurrentText(QStringLiteral("CD"));
+        enfant<QPushButton>(f, "btnTousDoubles")->click();
+        QCOMPARE(colonne(f, 3), QStringList({"CD : /media/cd", "CD : /media/cd/d"}));
+
+        // The group number sorts as a number; other searches hide the column.
+        cliquerEntete(f, 4);
+        QCOMPARE(colonne(f, 4), QStringList({"1", "1"}));
+        onglets->setCurrentIndex(0);
+        enfant<QLineEdit>(f, "txtRecherche")->setText(QStringLiteral("photo"));
+        enfant<QPushButton>(f, "btnRecherche")->click();
+        QVERIFY(liste(f)->isColumnHidden(4));
+        QVERIFY(colonne(f, 4).join(QString()).isEmpty());
+    }
+
+    // "Afficher dans l'arborescence" hands the row's place over and closes the window; Enter
+    // in the list does the same.
+    void afficherDansArborescence_data() {
+        QTest::addColumn<bool>("clavier");
+        QTest::newRow("menu") << false;
+        QTest::newRow("entree") << true;
+    }
+    void afficherDansArborescence() {
+        QFETCH(bool, clavier);
+        Remplir(general_->catalogue);
+        frmRecherche f(*general_);
+        QSignalSpy demandes(&f, &frmRecherche::afficherDansArborescence);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto *menu = f.findChild<QAction *>(QStringLiteral("mnuAfficherArbo"));
+        QVERIFY(menu);
+        QCOMPARE(menu->text(), QStringLiteral("Afficher dans l'arborescence"));
+        // No current row: nothing happens.
+        menu->trigger();
+        QCOMPARE(demandes.size(), 0);
+        QVERIFY(f.isVisible());
+
+        enfant<QLineEdit>(f, "txtRecherche")->setText(QStringLiteral("photo"));
+        enfant<QRadioButton>(f, "optLesDeux")->setChecked(true);
+        enfant<QPushButton>(f, "btnRecherche")->click();
+        cliquerLigne(f, 1);
+        if (clavier)
+            QTest::keyClick(liste(f), Qt::Key_Return);
+        else
+            menu->trigger();
+        QCOMPARE(demandes.size(), 1);
+        QCOMPARE(demandes[0][0].toString(), QStringLiteral("Disque1 : D:\\Photos"));
+        QCOMPARE(demandes[0][1].toString(), QStringLiteral("MaPHOTO.bmp"));
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+
+        // A folder row names the folder itself.
+        f.show();
+        cliquerLigne(f, 4);
+        QCOMPARE(colonne(f, 0).at(4), QStringLiteral("Photos"));
+        menu->trigger();
+        QCOMPARE(demandes.size(), 2);
+        QCOMPARE(demandes[1][0].toString(), QStringLiteral("Disque1 : D:\\Photos"));
+        QVERIFY(demandes[1][1].toString().isEmpty());
     }
 
     void doubleClic() {

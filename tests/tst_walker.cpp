@@ -2,6 +2,7 @@
 #include "catalogue/model.h"
 #include "scan/formats.h"
 #include "scan/walker.h"
+#include "support/Privileges.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -131,24 +132,6 @@ void ConstruireArbre(const QString &r) {
     const timespec temps[2] = {{MinuitLocal(), 0}, {MinuitLocal(), 0}};
     QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(r + "/minuit.txt").constData(), temps, 0), 0);
 }
-
-// Runs a block as user 65534 when the test runs as root, who reads every folder.
-class AutreUtilisateur {
-public:
-    AutreUtilisateur() : actif_(::geteuid() == 0) {
-        if (actif_ && (::setegid(65534) != 0 || ::seteuid(65534) != 0))
-            qFatal("seteuid");
-    }
-    ~AutreUtilisateur() {
-        if (actif_ && (::seteuid(0) != 0 || ::setegid(0) != 0))
-            qFatal("seteuid");
-    }
-    AutreUtilisateur(const AutreUtilisateur &) = delete;
-    AutreUtilisateur &operator=(const AutreUtilisateur &) = delete;
-
-private:
-    const bool actif_;
-};
 
 OptionsAjout Options(const QString &nom, const QString &chemin, bool sousDossiers = true) {
     OptionsAjout o;
@@ -350,37 +333,33 @@ private slots:
     // empty and counted. Root reads every folder: the walk then runs as another user.
     void dossierIllisible() {
         QTemporaryDir d;
-        // "ferme" cannot be listed; "opaque" can be listed but its entries not examined.
-        for (const char *n : {"ferme", "opaque"}) {
-            Dossier(d.path() + "/" + n + "/sous");
-            EcrireFichier(d.path() + "/" + n + "/dedans.txt", 1);
-        }
-        EcrireFichier(d.path() + "/dehors.txt", 1);
-        const auto ouvert = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                            QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
-        QVERIFY(QFile::setPermissions(d.path(), ouvert));
-        QVERIFY(QFile::setPermissions(d.path() + "/ferme", QFileDevice::Permissions()));
-        QVERIFY(QFile::setPermissions(d.path() + "/opaque",
-                                      QFileDevice::ReadOwner | QFileDevice::ReadOther));
-        Catalogue c;
-        ContexteTest ctx;
-        BilanAjout bilan;
-        {
-            const AutreUtilisateur autre;
-            bilan = AjoutSource(c, ctx, Options("S", d.path()));
-        }
-        for (const char *n : {"ferme", "opaque"})
-            QFile::setPermissions(d.path() + "/" + n, ouvert);
-        QCOMPARE(bilan.resultat, ResultatAjout::Termine);
-        QCOMPARE(bilan.entreesOmises, qsizetype(0));
-        QCOMPARE(bilan.dossiersIllisibles, qsizetype(2));
-        QCOMPARE(c.nombreNoeuds(), qsizetype(3));
-        QVERIFY(c.indexNoeud("S : " + d.path() + "/ferme") > 0);
-        QVERIFY(c.indexNoeud("S : " + d.path() + "/opaque") > 0);
-        QCOMPARE(c.nombreFiches(), qsizetype(1));
-        QVERIFY(Fiche(c, "S : " + d.path() + "/dehors.txt*"));
-        QCOMPARE(TexteOmissions(bilan),
-                 QString("2 dossiers n'ont pas pu être lus : ils sont catalogués vides."));
+        QVERIFY(EnUtilisateurOrdinaire(d.path(), [&d] {
+            // "ferme" cannot be listed; "opaque" can be listed but its entries not examined.
+            for (const char *n : {"ferme", "opaque"}) {
+                Dossier(d.path() + "/" + n + "/sous");
+                EcrireFichier(d.path() + "/" + n + "/dedans.txt", 1);
+            }
+            EcrireFichier(d.path() + "/dehors.txt", 1);
+            QVERIFY(QFile::setPermissions(d.path() + "/ferme", QFileDevice::Permissions()));
+            QVERIFY(QFile::setPermissions(d.path() + "/opaque", QFileDevice::ReadOwner));
+            Catalogue c;
+            ContexteTest ctx;
+            const BilanAjout bilan = AjoutSource(c, ctx, Options("S", d.path()));
+            for (const char *n : {"ferme", "opaque"})
+                QFile::setPermissions(d.path() + "/" + n, QFileDevice::ReadOwner |
+                                                              QFileDevice::WriteOwner |
+                                                              QFileDevice::ExeOwner);
+            QCOMPARE(bilan.resultat, ResultatAjout::Termine);
+            QCOMPARE(bilan.entreesOmises, qsizetype(0));
+            QCOMPARE(c.nombreNoeuds(), qsizetype(3));
+            QVERIFY(c.indexNoeud("S : " + d.path() + "/ferme") > 0);
+            QVERIFY(c.indexNoeud("S : " + d.path() + "/opaque") > 0);
+            QCOMPARE(c.nombreFiches(), qsizetype(1));
+            QVERIFY(Fiche(c, "S : " + d.path() + "/dehors.txt*"));
+            QCOMPARE(bilan.dossiersIllisibles, qsizetype(2));
+            QCOMPARE(TexteOmissions(bilan),
+                     QString("2 dossiers n'ont pas pu être lus : ils sont catalogués vides."));
+        }));
     }
 
     // A tree deeper than any path the system accepts at once is catalogued whole.

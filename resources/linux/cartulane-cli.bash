@@ -4,7 +4,7 @@ _cartulane_cli() {
     local cur prev words cword
     _init_completion || return
 
-    local commandes="ajouter supprimer dossiers lister texte convertir rechercher doubles exporter statistiques"
+    local commandes="ajouter supprimer dossiers lister texte convertir rechercher doubles actualiser exporter statistiques"
     local avecValeur="--lecteur --nom --taille --date --taille-min --taille-max --depuis --jusqu-au"
 
     # The command is the first word that is not an option.
@@ -25,7 +25,8 @@ _cartulane_cli() {
         ajouter) options+=" --sans-sous-dossiers" ;;
         rechercher) options+=" --dossiers --les-deux --lecteur --generique --taille-min --taille-max --depuis --jusqu-au" ;;
         exporter) options+=" --lecteur" ;;
-        doubles) options+=" --nom --taille --date --lecteur" ;;
+        doubles) options+=" --nom --taille --date --lecteur --tous" ;;
+        actualiser) options+=" --sans-sous-dossiers" ;;
         aide)
             COMPREPLY=($(compgen -W "$commandes" -- "$cur"))
             return
@@ -39,7 +40,7 @@ _cartulane_cli() {
             ((n++))
         elif [[ ${words[j]} == -- ]]; then
             fin=1
-        elif [[ " $avecValeur " == *" ${words[j]} "* ]]; then
+        elif [[ " $avecValeur " == *" ${words[j]} "* && ! ( ${words[j]} == --date && " ${words[*]} " == *" --tous "* ) ]]; then
             ((j++))
         elif [[ ${words[j]} != -* ]]; then
             ((n++))
@@ -47,7 +48,7 @@ _cartulane_cli() {
     done
     if ((!fin)); then
         # The value of an option is free text.
-        [[ " $avecValeur " == *" $prev "* ]] && return
+        [[ " $avecValeur " == *" $prev "* && ! ( $prev == --date && " ${words[*]} " == *" --tous "* ) ]] && return
         if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W "$options" -- "$cur"))
             return

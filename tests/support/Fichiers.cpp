@@ -1,7 +1,9 @@
 #include "support/Fichiers.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QtTest>
+#include <zlib.h>
 
 QByteArray LireFichier(const QString &chemin, const QByteArray &siAbsent) {
     QFile fichier(chemin);
@@ -12,4 +14,24 @@ void EcrireFichier(const QString &chemin, const QByteArray &octets) {
     QFile fichier(chemin);
     QVERIFY(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(fichier.write(octets), octets.size());
+}
+
+QByteArray Conteneur(const QByteArray &texte) {
+    uLongf taille = compressBound(uLong(texte.size()));
+    QByteArray paquet(qsizetype(taille), '\0');
+    const int code = compress2(reinterpret_cast<Bytef *>(paquet.data()), &taille,
+                               reinterpret_cast<const Bytef *>(texte.constData()),
+                               uLong(texte.size()), Z_BEST_COMPRESSION);
+    if (code != Z_OK) {
+        QTest::qFail("compress2", __FILE__, __LINE__);
+        return QByteArray();
+    }
+    paquet.resize(qsizetype(taille));
+    QByteArray longueur(4, '\0');
+    qToLittleEndian<qint32>(qint32(texte.size()), longueur.data());
+    return longueur + paquet;
+}
+
+void EcrireConteneur(const QString &chemin, const QByteArray &texte) {
+    EcrireFichier(chemin, Conteneur(texte));
 }

@@ -1,0 +1,65 @@
+#include "dialogs/frmActualisation.h"
+
+#include "application/Twips.h"
+#include "dialogs/ModeleChangements.h"
+#include "resources/Icones.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+frmActualisation::frmActualisation(const QString &nomSource, const RapportActualisation &rapport,
+                                   QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmActualisation"));
+    setWindowTitle(QStringLiteral("Cartulane - Actualisation de la source"));
+    setWindowIcon(Icone(Image::Fenetre));
+    setSizeGripEnabled(true);
+
+    lblResume = new QLabel(ResumeActualisation(nomSource, rapport), this);
+    lblResume->setObjectName(QStringLiteral("lblResume"));
+    lblResume->setWordWrap(true);
+    QFont police = lblResume->font();
+    police.setBold(true);
+    lblResume->setFont(police);
+
+    auto *modele = new ModeleChangements(rapport.changements, this);
+    auto *tri = new QSortFilterProxyModel(this);
+    tri->setSourceModel(modele);
+    tri->setSortCaseSensitivity(Qt::CaseInsensitive);
+    tri->setSortLocaleAware(true);
+    lstChangements = new QTableView(this);
+    lstChangements->setObjectName(QStringLiteral("lstChangements"));
+    lstChangements->setModel(tri);
+    lstChangements->setSortingEnabled(true);
+    // Arrival order until the user picks a column.
+    lstChangements->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    lstChangements->setShowGrid(false);
+    lstChangements->setWordWrap(false);
+    lstChangements->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstChangements->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstChangements->verticalHeader()->hide();
+    lstChangements->horizontalHeader()->setStretchLastSection(true);
+    lstChangements->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const EchelleTwips e = EchelleTwips::De(*this);
+    lstChangements->setColumnWidth(ModeleChangements::ColChemin, e.pixelsX(5000));
+
+    btnFermer = new QPushButton(Icone(Image::Quitter), QStringLiteral("Fermer"), this);
+    btnFermer->setObjectName(QStringLiteral("btnFermer"));
+    btnFermer->setDefault(true);
+    connect(btnFermer, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *bas = new QHBoxLayout;
+    bas->addStretch(1);
+    bas->addWidget(btnFermer);
+    auto *disposition = new QVBoxLayout(this);
+    disposition->addWidget(lblResume);
+    disposition->addWidget(lstChangements, 1);
+    disposition->addLayout(bas);
+    resize(e.pixelsX(12000), e.pixelsY(7000));
+}

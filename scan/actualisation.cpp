@@ -1,0 +1,229 @@
+#include "scan/actualisation.h"
+
+#include "catalogue/contexte.h"
+#include "catalogue/model.h"
+#include "scan/lecteurs.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+namespace {
+
+const QLatin1String kSeparateurSource(" : ");
+
+// The path of a root key: its text after the first " : ".
+QString CheminDeRacine(const QString &cle) {
+    const qsizetype pos = cle.indexOf(kSeparateurSource);
+    return pos < 0 ? QString() : cle.mid(pos + kSeparateurSource.size());
+}
+
+QStringView PartieCle(QStringView fiche) {
+    const qsizetype etoile = fiche.indexOf(QLatin1Char('*'));
+    return etoile < 0 ? fiche : fiche.left(etoile);
+}
+
+// The folder keys of a source in node order.
+QStringList ClesDeSource(const Catalogue &catalogue, const QString &nom) {
+    QStringList cles;
+    for (qsizetype i = 0; i < catalogue.nombreNoeuds(); ++i)
+        if (AppartientASource(catalogue.noeud(i).cle, nom))
+            cles.append(catalogue.noeud(i).cle);
+    return cles;
+}
+
+void ComparerDossiers(const QStringList &anciennes, const QStringList &nouvelles,
+                      RapportActualisation &rapport) {
+    const QSet<QString> avant(anciennes.cbegin(), anciennes.cend());
+    const QSet<QString> apres(nouvelles.cbegin(), nouvelles.cend());
+    for (const QString &cle : nouvelles)
+        if (!avant.contains(cle))
+            rapport.changements.append({Changement::Ajout, true, cle, {}, {}, {}, {}});
+    for (const QString &cle : anciennes)
+        if (!apres.contains(cle))
+            rapport.changements.append({Changement::Retrait, true, cle, {}, {}, {}, {}});
+}
+
+void ComparerFichiers(const QStringList &anciennes, const QStringList &nouvelles,
+                      RapportActualisation &rapport) {
+    QHash<QStringView, qsizetype> avant;
+    avant.reserve(anciennes.size());
+    for (qsizetype i = 0; i < anciennes.size(); ++i)
+        avant.insert(PartieCle(anciennes.at(i)), i);
+    QVector<bool> retrouve(anciennes.size(), false);
+    QVector<Changement> modifies;
+    for (const QString &fiche : nouvelles) {
+        const QStringView cle = PartieCle(fiche);
+        const auto it = avant.constFind(cle);
+        const FicheDecoupee f = DecouperFiche(fiche);
+        if (it == avant.constEnd()) {
+            rapport.changements.append(
+                {Changement::Ajout, false, cle.toString(), f.TexteTaille, f.TexteDate, {}, {}});
+            continue;
+        }
+        retrouve[it.value()] = true;
+        const FicheDecoupee ancienne = DecouperFiche(anciennes.at(it.value()));
+        if (ancienne.TexteTaille != f.TexteTaille || ancienne.TexteDate != f.TexteDate)
+            modifies.append({Changement::Modification, false, cle.toString(), ancienne.TexteTaille,
+                             ancienne.TexteDate, f.TexteTaille, f.TexteDate});
+    }
+    for (qsizetype i = 0; i < anciennes.size(); ++i) {
+        if (retrouve.at(i))
+            continue;
+        const FicheDecoupee f = DecouperFiche(anciennes.at(i));
+        rapport.changements.append({Changement::Retrait,
+                                    false,
+                                    PartieCle(anciennes.at(i)).toString(),
+                                    f.TexteTaille,
+                                    f.TexteDate,
+                                    {},
+                                    {}});
+    }
+    rapport.changements.append(modifies);
+}
+
+// Appends node i of `depuis` under its parent's key, keeping its picture.
+void CopierNoeud(Catalogue &vers, const Catalogue &depuis, qsizetype i) {
+    const NoeudDossier &n = depuis.noeud(i);
+    const bool ajoute = n.parent < 0
+                            ? vers.ajouterRacine(n.cle, n.texte)
+                            : vers.ajouterEnfant(depuis.noeud(n.parent).cle, n.cle, n.texte);
+    if (ajoute)
+        vers.definirImage(vers.nombreNoeuds() - 1, n.image);
+}
+
+// The catalogue with the source's nodes and records replaced by those of `neuf`, at the
+// source's place: its nodes where its root was, its records where its first record was
+// (or, when it had none, before the records of the sources that follow it).
+Catalogue Remplacer(const Catalogue &catalogue, const Catalogue &neuf, const QString &nom,
+                    qsizetype racine) {
+    Catalogue resultat;
+    for (qsizetype i = 0; i < catalogue.nombreNoeuds(); ++i) {
+        if (i == racine) {
+            for (qsizetype j = 0; j < neuf.nombreNoeuds(); ++j)
+                CopierNoeud(resultat, neuf, j);
+        } else if (!AppartientASource(catalogue.noeud(i).cle, nom)) {
+            CopierNoeud(resultat, catalogue, i);
+        }
+    }
+
+    const QStringList &fiches = catalogue.List2();
+    qsizetype place = -1;
+    for (qsizetype i = 0; i < fiches.size() && place < 0; ++i)
+        if (AppartientASource(fiches.at(i), nom))
+            place = i;
+    if (place < 0) {
+        QStringList suivantes;
+        bool apres = false;
+        for (const qsizetype r : catalogue.racines()) {
+            if (apres)
+                suivantes.append(SourceDe(catalogue.noeud(r).cle));
+            apres = apres || r == racine;
+        }
+        for (qsizetype i = 0; i < fiches.size() && place < 0; ++i)
+            for (const QString &s : std::as_const(suivantes))
+                if (AppartientASource(fiches.at(i), s)) {
+                    place = i;
+                    break;
+                }
+        if (place < 0)
+            place = fiches.size();
+    }
+    for (qsizetype i = 0; i <= fiches.size(); ++i) {
+        if (i == place)
+            for (const QString &fiche : neuf.List2())
+                resultat.ajouterFiche(fiche);
+        if (i < fiches.size() && !AppartientASource(fiches.at(i), nom))
+            resultat.ajouterFiche(fiches.at(i));
+    }
+    resultat.synchroniserTable();
+    return resultat;
+}
+
+} // namespace
+
+qsizetype RapportActualisation::nombre(Changement::Genre genre, bool dossier) const {
+    qsizetype n = 0;
+    for (const Changement &c : changements)
+        if (c.genre == genre && c.dossier == dossier)
+            ++n;
+    return n;
+}
+
+qsizetype RacineDeSource(const Catalogue &catalogue, const QString &nom) {
+    for (const qsizetype r : catalogue.racines())
+        if (SourceDe(catalogue.noeud(r).cle) == nom)
+            return r;
+    return -1;
+}
+
+std::optional<Refus> RefusActualisation(const Catalogue &catalogue, const QString &nom) {
+    const qsizetype racine = RacineDeSource(catalogue, nom);
+    if (racine < 0)
+        return Refus{QStringLiteral("Cartulane - Source inconnue"),
+                     QStringLiteral("Le catalogue ne contient aucune source nommée ") + nom +
+                         QLatin1Char('.')};
+    if (!LecteurPret(CheminDeRacine(catalogue.noeud(racine).cle)))
+        return Refus{QStringLiteral("Cartulane - Non prêt"),
+                     QStringLiteral("Le lecteur choisis n'est pas prêt ou n'existe pas.")};
+    return std::nullopt;
+}
+
+bool SourceAvecSousDossiers(const Catalogue &catalogue, qsizetype racine) {
+    return racine >= 0 && !catalogue.enfants(racine).isEmpty();
+}
+
+BilanActualisation ActualiserSource(Catalogue &catalogue, Contexte &contexte,
+                                    const OptionsActualisation &options) {
+    BilanActualisation bilan;
+    const qsizetype racine = RacineDeSource(catalogue, options.NomSource);
+    if (racine < 0) {
+        bilan.parcours.resultat = ResultatAjout::Erreur;
+        return bilan;
+    }
+    OptionsAjout ajout;
+    ajout.NomSource = options.NomSource;
+    ajout.DernierChemin = CheminDeRacine(catalogue.noeud(racine).cle);
+    ajout.sousDossiers = options.sousDossiers;
+    ajout.locale = options.locale;
+
+    // The walk fills a catalogue of its own: a cancel or a failure leaves this one whole.
+    Catalogue neuf;
+    bilan.parcours = AjoutSource(neuf, contexte, ajout);
+    if (bilan.parcours.resultat != ResultatAjout::Termine) {
+        // The walk reported the counts of its own catalogue.
+        if (bilan.parcours.resultat == ResultatAjout::Erreur) {
+            const QString titre = QStringLiteral("Erreur, ") + ResumeCatalogue(catalogue);
+            contexte.resume(titre);
+            contexte.statut(QStringLiteral("Non terminé ") + titre);
+        }
+        return bilan;
+    }
+
+    ComparerDossiers(ClesDeSource(catalogue, options.NomSource),
+                     ClesDeSource(neuf, options.NomSource), bilan.rapport);
+    QStringList anciennes;
+    for (const QString &fiche : catalogue.List2())
+        if (AppartientASource(fiche, options.NomSource))
+            anciennes.append(fiche);
+    ComparerFichiers(anciennes, neuf.List2(), bilan.rapport);
+
+    catalogue = Remplacer(catalogue, neuf, options.NomSource, racine);
+    contexte.resume(ResumeCatalogue(catalogue));
+    contexte.statut(ResumeActualisation(options.NomSource, bilan.rapport));
+    return bilan;
+}
+
+QString ResumeActualisation(const QString &nom, const RapportActualisation &rapport) {
+    const QString debut = QStringLiteral("Source [ ") + nom + QStringLiteral(" ] actualisée : ");
+    if (rapport.changements.isEmpty())
+        return debut + QStringLiteral("aucun changement");
+    const auto n = [&rapport](Changement::Genre g, bool d) {
+        return QString::number(rapport.nombre(g, d));
+    };
+    return debut + n(Changement::Ajout, true) + QStringLiteral(" dossiers ajoutés, ") +
+           n(Changement::Retrait, true) + QStringLiteral(" dossiers supprimés, ") +
+           n(Changement::Ajout, false) + QStringLiteral(" fichiers ajoutés, ") +
+           n(Changement::Retrait, false) + QStringLiteral(" fichiers supprimés, ") +
+           n(Changement::Modification, false) + QStringLiteral(" fichiers modifiés");
+}

@@ -1,0 +1,302 @@
+#include "search/tous_doubles.h"
+
+#include "catalogue/contexte.h"
+#include "catalogue/model.h"
+#include "search/comparaison.h"
+#include "search/parcours.h"
+#include "search/vues_fiche.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+inline char16_t Plier(QStringView texte, qsizetype i) {
+    const char16_t c = texte.utf16()[i];
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    return PlierUnite(texte, i);
+}
+
+// The name in its composed form: the name itself when it surely is, else a copy in tampon.
+QStringView Compose(QStringView nom, QString &tampon) {
+    if (ComposeSansDoute(nom))
+        return nom;
+    tampon = nom.toString().normalized(QString::NormalizationForm_C);
+    return tampon;
+}
+
+// The hash of a key: its units gathered four by four into 64-bit words, each word mixed in.
+class Hachage {
+public:
+    void mot(quint64 w) {
+        h_ ^= w;
+        h_ *= 0x9E3779B97F4A7C15ULL;
+        h_ ^= h_ >> 32;
+    }
+    void unite(char16_t c) {
+        mot_ |= quint64(c) << (16 * n_);
+        if (++n_ == 4)
+            vider();
+    }
+    // Ends a field: what is left of its last word, then its length, so that "ab"+"c"
+    // and "a"+"bc" differ.
+    void finChamp(qsizetype longueur) {
+        vider();
+        mot(quint64(longueur) | (quint64(1) << 63));
+    }
+    quint64 valeur() const { return h_; }
+
+private:
+    void vider() {
+        if (n_ > 0)
+            mot(mot_);
+        mot_ = 0;
+        n_ = 0;
+    }
+    quint64 h_ = 0x243F6A8885A308D3ULL;
+    quint64 mot_ = 0;
+    int n_ = 0;
+};
+
+// Folds a name into the hash. Four ASCII units at a time go through one word test and a
+// lowercase made by bit operations; any other unit, one by one, gives the same words.
+void HacherNom(QStringView nom, Hachage &h) {
+    const char16_t *s = nom.utf16();
+    const qsizetype n = nom.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, s + i, sizeof w);
+        if (w & 0xFF80FF80FF80FF80ULL)
+            break;
+        // Bit 7 of a lane is set by the first sum when the unit is 'A' or above, by the
+        // second when it is above 'Z'; the difference adds 0x20 to the capitals.
+        const quint64 auMoinsA = w + 0x003F003F003F003FULL;
+        const quint64 apresZ = w + 0x0025002500250025ULL;
+        h.mot(w | (((auMoinsA & ~apresZ) & 0x0080008000800080ULL) >> 2));
+    }
+    for (; i < n; ++i)
+        h.unite(Plier(nom, i));
+    h.finChamp(n);
+}
+
+void HacherBrut(QStringView texte, Hachage &h) {
+    for (const QChar c : texte)
+        h.unite(c.unicode());
+    h.finChamp(texte.size());
+}
+
+// What groups a record: its name, size and (when dates count) date.
+struct Cle {
+    QStringView nom;
+    QStringView taille;
+    QStringView date;
+};
+
+Cle CleDe(QStringView fiche, bool avecDate) {
+    VuesFiche v = DecouperVues(fiche);
+    return Cle{v.nom, v.taille, avecDate ? v.date : QStringView()};
+}
+
+quint64 Hacher(const Cle &cle) {
+    QString tampon;
+    Hachage h;
+    HacherNom(Compose(cle.nom, tampon), h);
+    HacherBrut(cle.taille, h);
+    HacherBrut(cle.date, h);
+    return h.valeur();
+}
+
+bool MemeNom(QStringView a, QStringView b) {
+    QString tamponA, tamponB;
+    a = Compose(a, tamponA);
+    b = Compose(b, tamponB);
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (Plier(a, i) != Plier(b, i))
+            return false;
+    return true;
+}
+
+bool MemeCle(const Cle &a, const Cle &b) {
+    return a.taille == b.taille && a.date == b.date && MemeNom(a.nom, b.nom);
+}
+
+// A group of records with one key, chained in record order through Table::suivant.
+struct Groupe {
+    qsizetype premier;
+    qsizetype dernier;
+    qsizetype nombre;
+};
+
+// Open addressing on a 32-bit tag of the hash, which also gives the slot: the table
+// grows without going back to the records.
+class Table {
+public:
+    // Most names are unique: room for one group per record from the start, so that the
+    // table seldom grows.
+    explicit Table(qsizetype fiches) : suivant(std::size_t(fiches), -1) {
+        std::size_t capacite = 1024;
+        while (capacite * 7 < std::size_t(fiches) * 10)
+            capacite *= 2;
+        redimensionner(capacite);
+        groupes.reserve(std::size_t(fiches));
+    }
+
+    // A record about to join the table: its key and the tag of its hash, whose slot is
+    // already being fetched from memory.
+    struct Entree {
+        qsizetype position;
+        Cle cle;
+        quint32 etiquette;
+    };
+    Entree preparer(const QStringList &fiches, qsizetype position, bool avecDate) const {
+        const Cle cle = CleDe(fiches.at(position), avecDate);
+        const quint64 h = Hacher(cle);
+        const quint32 etiquette = quint32(h ^ (h >> 32)) | 1u; // never 0: 0 marks a free slot
+        __builtin_prefetch(&cases_[etiquette & masque_]);
+        return Entree{position, cle, etiquette};
+    }
+
+    // The record joins the group of its key, made when the key is new.
+    void ajouter(const QStringList &fiches, const Entree &e, bool avecDate) {
+        quint32 i = e.etiquette & masque_;
+        for (;; i = (i + 1) & masque_) {
+            Case &c = cases_[i];
+            if (c.etiquette == 0)
+                break;
+            if (c.etiquette != e.etiquette)
+                continue;
+            Groupe &g = groupes[c.groupe];
+            if (!MemeCle(CleDe(fiches.at(g.premier), avecDate), e.cle))
+                continue;
+            suivant[g.dernier] = e.position;
+            g.dernier = e.position;
+            ++g.nombre;
+            return;
+        }
+        cases_[i] = Case{e.etiquette, quint32(groupes.size())};
+        groupes.push_back(Groupe{e.position, e.position, 1});
+        if (qsizetype(groupes.size()) * 10 > qsizetype(cases_.size()) * 7)
+            redimensionner(cases_.size() * 2);
+    }
+
+    std::vector<Groupe> groupes;
+    std::vector<qsizetype> suivant; // next record of the same group, -1 at its end
+
+private:
+    struct Case {
+        quint32 etiquette = 0;
+        quint32 groupe = 0;
+    };
+
+    void redimensionner(std::size_t capacite) {
+        std::vector<Case> anciennes(capacite);
+        anciennes.swap(cases_);
+        masque_ = quint32(capacite - 1);
+        for (const Case &c : anciennes) {
+            if (c.etiquette == 0)
+                continue;
+            quint32 i = c.etiquette & masque_;
+            while (cases_[i].etiquette != 0)
+                i = (i + 1) & masque_;
+            cases_[i] = c;
+        }
+    }
+
+    std::vector<Case> cases_;
+    quint32 masque_ = 0;
+};
+
+} // namespace
+
+qint64 CentiemesDeTaille(QStringView taille) {
+    qint64 centiemes = 0;
+    for (const QChar c : taille) {
+        if (!c.isDigit() || c.unicode() > u'9')
+            continue;
+        // A text this long is no size the walker writes: it counts as nothing.
+        if (centiemes > (std::numeric_limits<qint64>::max() - 9) / 10)
+            return 0;
+        centiemes = centiemes * 10 + (c.unicode() - u'0');
+    }
+    return centiemes;
+}
+
+QString StatutFinTousDoubles(const BilanTousDoubles &bilan, const QLocale &locale) {
+    return QStringLiteral("Recherche terminée, ") + QString::number(bilan.groupes) +
+           QStringLiteral(" groupes de doubles trouvés, ") +
+           TexteCentiemes(bilan.centiemesEnTrop, locale) + QStringLiteral(" Ko en trop");
+}
+
+BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &contexte,
+                                       const CriteresTousDoubles &criteres,
+                                       SortieRecherche &sortie) {
+    const TestPortee portee(criteres.portee);
+    BilanTousDoubles bilan;
+    contexte.TraitementActif = true;
+
+    // A shared copy: the records stay as they were even if the list changes meanwhile.
+    const QStringList fiches = catalogue.List2();
+    contexte.statut(QStringLiteral("Recherche de tous les doubles en cours..."));
+    contexte.progressionPlage(0, fiches.size() - 1);
+    Table table(fiches.size());
+    // By small lots: the slots of a lot are fetched from memory together.
+    constexpr qsizetype kLot = 16;
+    Table::Entree lot[kLot];
+    for (qsizetype debut = 0; debut < fiches.size(); debut += kLot) {
+        const qsizetype fin = std::min(fiches.size(), debut + kLot);
+        qsizetype n = 0;
+        for (qsizetype i = debut; i < fin; ++i)
+            if (portee.contient(fiches.at(i)))
+                lot[n++] = table.preparer(fiches, i, criteres.memeDate);
+        for (qsizetype k = 0; k < n; ++k)
+            table.ajouter(fiches, lot[k], criteres.memeDate);
+        for (qsizetype i = debut; i < fin; ++i)
+            if (!Continuer(contexte, i))
+                return bilan;
+    }
+
+    struct Rang {
+        qsizetype groupe;
+        qint64 enTrop;
+        QString nom;
+    };
+    std::vector<Rang> rangs;
+    for (std::size_t g = 0; g < table.groupes.size(); ++g) {
+        const Groupe &groupe = table.groupes[g];
+        if (groupe.nombre < 2)
+            continue;
+        const VuesFiche v = DecouperVues(fiches.at(groupe.premier));
+        rangs.push_back(
+            Rang{qsizetype(g), CentiemesDeTaille(v.taille) * (groupe.nombre - 1), Replier(v.nom)});
+    }
+    std::sort(rangs.begin(), rangs.end(), [&table](const Rang &a, const Rang &b) {
+        if (a.enTrop != b.enTrop)
+            return a.enTrop > b.enTrop;
+        if (a.nom != b.nom)
+            return a.nom < b.nom;
+        return table.groupes[a.groupe].premier < table.groupes[b.groupe].premier;
+    });
+
+    for (const Rang &r : rangs) {
+        ++bilan.groupes;
+        bilan.centiemesEnTrop += r.enTrop;
+        sortie.groupe(bilan.groupes);
+        for (qsizetype p = table.groupes[r.groupe].premier; p >= 0; p = table.suivant[p]) {
+            sortie.fichier(fiches.at(p));
+            ++bilan.fichiers;
+        }
+        if (!Continuer(contexte, fiches.size() - 1))
+            return bilan;
+    }
+
+    TerminerRecherche(contexte, StatutFinTousDoubles(bilan));
+    bilan.termine = true;
+    return bilan;
+}
