@@ -12,12 +12,14 @@ CATALOGUE=${CATALOGUE:-$(catalogue_genere 1000000 50000)}
 TEXTE=${TEXTE:-photo}
 NOMS=$(mktemp /tmp/cartulane_bench_noms.XXXXXX)
 trap 'rm -f "$NOMS" "$NOMS.n" "$NOMS.t"' EXIT
+# The catalogue text is Windows-1252; the names go to both sides in UTF-8, as typed.
+texte() { tail -c +5 "$CATALOGUE" | zlib-flate -uncompress | iconv -f CP1252 -t UTF-8; }
 # The name of each record: after the last separator of its key, before its first star.
-tail -c +5 "$CATALOGUE" | zlib-flate -uncompress |
+texte |
     awk 'f { sub(/\*.*/, ""); n = split($0, p, "/"); print p[n] } /^\[Fichiers\]\r?$/ { f = 1 }' >"$NOMS" ||
     echec "lecture des noms de $CATALOGUE"
 # Name and size of each record, for all duplicates.
-tail -c +5 "$CATALOGUE" | zlib-flate -uncompress |
+texte |
     awk -F'*' 'f { n = split($1, p, "/"); print tolower(p[n]) "*" $2 } /^\[Fichiers\]\r?$/ { f = 1 }' \
         >"$NOMS.t" || echec "lecture des tailles de $CATALOGUE"
 # The duplicates of the record in the middle of the list.

@@ -90,7 +90,7 @@ QString TexteTailleCourte(qint64 centiemes, const QLocale &locale) {
 }
 
 QString TexteTailleTotale(qint64 centiemes, const QLocale &locale) {
-    const QString kilo = TexteCentiemes(centiemes, locale) + QStringLiteral(" Ko");
+    QString kilo = TexteCentiemes(centiemes, locale) + QStringLiteral(" Ko");
     if (centiemes < 1024 * 100)
         return kilo;
     return kilo + QStringLiteral(" (") + TexteTailleCourte(centiemes, locale) + QLatin1Char(')');
