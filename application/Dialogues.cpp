@@ -61,8 +61,15 @@ QString DialoguesQt::ouvrirFichier(QWidget *parent, const QString &titre, const 
 }
 
 QString DialoguesQt::enregistrerFichier(QWidget *parent, const QString &titre,
-                                        const QString &filtre) {
-    return QFileDialog::getSaveFileName(parent, titre, QString(), filtre);
+                                        const QString &filtre, const QString &extension) {
+    QFileDialog dialogue(parent, titre, QString(), filtre);
+    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    dialogue.setFileMode(QFileDialog::AnyFile);
+    // The dialog adds it before asking about replacing, so it asks about the right file.
+    dialogue.setDefaultSuffix(extension);
+    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+        return QString();
+    return dialogue.selectedFiles().constFirst();
 }
 
 QString DialoguesQt::choisirDossier(QWidget *parent, const QString &titre, const QString &depart) {

@@ -21,9 +21,10 @@ public:
                         Boutons boutons = Ok) = 0;
     // Open dialog for an existing file; empty when cancelled.
     virtual QString ouvrirFichier(QWidget *parent, const QString &titre, const QString &filtre) = 0;
-    // Save As dialog that asks before replacing a file; empty when cancelled.
-    virtual QString enregistrerFichier(QWidget *parent, const QString &titre,
-                                       const QString &filtre) = 0;
+    // Save As dialog that asks before replacing a file; empty when cancelled. A name typed
+    // without any extension gets "." + extension, unless extension is empty.
+    virtual QString enregistrerFichier(QWidget *parent, const QString &titre, const QString &filtre,
+                                       const QString &extension) = 0;
     // Folder browser; empty when cancelled.
     virtual QString choisirDossier(QWidget *parent, const QString &titre,
                                    const QString &depart) = 0;
@@ -37,8 +38,8 @@ public:
     int message(QWidget *parent, const QString &titre, const QString &texte, Icone icone,
                 Boutons boutons = Ok) override;
     QString ouvrirFichier(QWidget *parent, const QString &titre, const QString &filtre) override;
-    QString enregistrerFichier(QWidget *parent, const QString &titre,
-                               const QString &filtre) override;
+    QString enregistrerFichier(QWidget *parent, const QString &titre, const QString &filtre,
+                               const QString &extension) override;
     QString choisirDossier(QWidget *parent, const QString &titre, const QString &depart) override;
     bool ouvrirUrl(const QUrl &url) override;
 };

@@ -28,7 +28,10 @@ public:
         return boutons == Ok ? RepOk : RepOui;
     }
     QString ouvrirFichier(QWidget *, const QString &, const QString &) override { return fichier_; }
-    QString enregistrerFichier(QWidget *, const QString &, const QString &) override { return {}; }
+    QString enregistrerFichier(QWidget *, const QString &, const QString &,
+                               const QString &) override {
+        return {};
+    }
     QString choisirDossier(QWidget *, const QString &, const QString &) override { return {}; }
     bool ouvrirUrl(const QUrl &) override { return true; }
 

@@ -27,7 +27,10 @@ public:
         return RepOk;
     }
     QString ouvrirFichier(QWidget *, const QString &, const QString &) override { return {}; }
-    QString enregistrerFichier(QWidget *, const QString &, const QString &) override { return {}; }
+    QString enregistrerFichier(QWidget *, const QString &, const QString &,
+                               const QString &) override {
+        return {};
+    }
     QString choisirDossier(QWidget *, const QString &, const QString &) override { return {}; }
     bool ouvrirUrl(const QUrl &) override { return true; }
 };

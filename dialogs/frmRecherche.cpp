@@ -632,9 +632,9 @@ void frmRecherche::exporterResultats() {
     if (contexte_ || modele_->rowCount() == 0)
         return;
     Dialogues &dialogues = general_.dialogues;
-    const QString chemin =
-        dialogues.enregistrerFichier(this, QStringLiteral("Exporter les résultats"),
-                                     QStringLiteral("Classeur CSV (*.csv);;Page web (*.html)"));
+    const QString chemin = dialogues.enregistrerFichier(
+        this, QStringLiteral("Exporter les résultats"),
+        QStringLiteral("Classeur CSV (*.csv);;Page web (*.html)"), QString());
     if (chemin.isEmpty())
         return;
     const std::optional<FormatExport> format = FormatExportDe(chemin);

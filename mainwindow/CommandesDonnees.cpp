@@ -47,9 +47,9 @@ void CommandesDonnees::Exporter(const QString &cleSelection) {
             selection = {SelectionSources::Mode::Exacte, source};
     }
 
-    const QString chemin =
-        g.dialogues.enregistrerFichier(fenetre_, QStringLiteral("Exporter le catalogue"),
-                                       QStringLiteral("Classeur CSV (*.csv);;Page web (*.html)"));
+    const QString chemin = g.dialogues.enregistrerFichier(
+        fenetre_, QStringLiteral("Exporter le catalogue"),
+        QStringLiteral("Classeur CSV (*.csv);;Page web (*.html)"), QString());
     if (chemin.isEmpty())
         return;
     const std::optional<FormatExport> format = FormatExportDe(chemin);

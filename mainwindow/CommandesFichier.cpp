@@ -14,6 +14,8 @@ QString FiltreCatalogues() {
     return QStringLiteral("Base de données Cartulane (*.ctn)");
 }
 
+const QString ExtensionCatalogue = QStringLiteral("ctn");
+
 QString TitreFenetre(const QString &chemin) {
     return QStringLiteral("Cartulane - ") + chemin;
 }
@@ -25,6 +27,12 @@ QString CheminLigneCommande(const QString &premierArgument) {
     if (chemin.startsWith(u'"') && chemin.endsWith(u'"'))
         chemin = chemin.size() >= 2 ? chemin.mid(1, chemin.size() - 2) : QString();
     return chemin.trimmed().isEmpty() ? QString() : chemin;
+}
+
+QString CheminCatalogue(const QString &choisi) {
+    if (choisi.isEmpty() || QFileInfo(choisi).fileName().contains(u'.'))
+        return choisi;
+    return choisi + u'.' + ExtensionCatalogue;
 }
 
 CommandesFichier::CommandesFichier(General &general, QWidget *fenetre, QObject *parent)
@@ -171,12 +179,24 @@ CommandesFichier::Sauvegarde CommandesFichier::enregistrer() {
 
 CommandesFichier::Sauvegarde CommandesFichier::enregistrerSous() {
     general_.definirTraitementActif(true);
-    const QString chemin =
-        general_.dialogues.enregistrerFichier(fenetre_, QString(), FiltreCatalogues());
-    if (chemin.isEmpty()) {
+    const QString choisi = general_.dialogues.enregistrerFichier(
+        fenetre_, QString(), FiltreCatalogues(), ExtensionCatalogue);
+    if (choisi.isEmpty()) {
         general_.ListeEnregistree = true;
         general_.FinTraitement();
         return Sauvegarde::Annulee;
+    }
+    const QString chemin = CheminCatalogue(choisi);
+    // A dialog that asked about the name as typed has not asked about this one. Declining
+    // keeps the changes unsaved, as declining to overwrite a changed file does.
+    if (chemin != choisi && QFileInfo::exists(chemin) &&
+        general_.dialogues.message(fenetre_, QStringLiteral("Cartulane - Enregistrer sous"),
+                                   QStringLiteral("Le fichier ") + chemin +
+                                       QStringLiteral(" existe déjà.\nVoulez-vous le remplacer ?"),
+                                   Dialogues::Exclamation,
+                                   Dialogues::OuiNon) != Dialogues::RepOui) {
+        general_.FinTraitement();
+        return Sauvegarde::Refusee;
     }
     general_.FichierCourant = chemin;
     if (!AjouterFichierRecent(chemin)) {

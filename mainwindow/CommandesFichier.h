@@ -12,6 +12,11 @@ class QWidget;
 // nothing is left (no catalogue to open).
 QString CheminLigneCommande(const QString &premierArgument);
 
+// The path chosen in the Save As dialog, with ".ctn" added when its file name has no
+// extension at all, so that the Open dialog's filter shows the catalogue; any other
+// extension is kept as typed.
+QString CheminCatalogue(const QString &choisi);
+
 // The file commands of the main window (New, Open, Save, Save As, the close request and
 // the command-line open) and the recent files, around the catalogue reader and writer.
 // The window wires its menus and tool bar to these slots and follows the signals.

@@ -364,6 +364,79 @@ private slots:
         QVERIFY(p.general.ListeEnregistree);
     }
 
+    // A name without any extension gains ".ctn", so that the Open dialog shows it.
+    void enregistrerSousExtension_data() {
+        QTest::addColumn<QString>("tape");  // relative to the test folder
+        QTest::addColumn<QString>("ecrit"); // the file written
+        QTest::newRow("sans extension") << "essai1"
+                                        << "essai1.ctn";
+        QTest::newRow(".ctn") << "essai1.ctn"
+                              << "essai1.ctn";
+        QTest::newRow("autre extension") << "essai1.txt"
+                                         << "essai1.txt";
+        QTest::newRow("deux extensions") << "archive.tar.gz"
+                                         << "archive.tar.gz";
+        QTest::newRow("point final") << "essai1."
+                                     << "essai1.";
+        QTest::newRow("nom caché") << ".essai"
+                                   << ".essai";
+        QTest::newRow("point dans le dossier") << "v1.2/essai"
+                                               << "v1.2/essai.ctn";
+    }
+    void enregistrerSousExtension() {
+        QFETCH(QString, tape);
+        QFETCH(QString, ecrit);
+        QTemporaryDir dossier;
+        QVERIFY(QDir(dossier.path()).mkdir("v1.2"));
+        Programme p(dossier.path());
+        p.remplir();
+        p.general.ListeEnregistree = false;
+        p.dialogues.fichiersEnregistres = {dossier.filePath(tape)};
+        p.commandes.EnregistrerSous();
+        QCOMPARE(p.dialogues.extensionsFichiers, QStringList{"ctn"});
+        const QString chemin = dossier.filePath(ecrit);
+        QCOMPARE(p.general.FichierCourant, chemin);
+        QCOMPARE(p.general.FichiersRecents[0], chemin);
+        QCOMPARE(p.dialogues.messages.size(), 1);
+        QCOMPARE(p.dialogues.messages[0].texte, "Fichier " + chemin + " enregistré");
+        QVERIFY(LireFichier(chemin, Absent) != Absent);
+        QCOMPARE(QFileInfo::exists(dossier.filePath(tape)), tape == ecrit);
+        QVERIFY(p.general.ListeEnregistree);
+    }
+
+    // The dialog asked about "essai1"; "essai1.ctn" is replaced only after a question.
+    void enregistrerSousExtensionRemplace_data() {
+        QTest::addColumn<int>("reponse");
+        QTest::newRow("oui") << int(Dialogues::RepOui);
+        QTest::newRow("non") << int(Dialogues::RepNon);
+    }
+    void enregistrerSousExtensionRemplace() {
+        QFETCH(int, reponse);
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath("essai1.ctn");
+        EcrireFichier(chemin, "ancien");
+        Programme p(dossier.path());
+        p.remplir();
+        p.general.FichierCourant = dossier.filePath("avant.ctn");
+        p.general.ListeEnregistree = false;
+        p.dialogues.fichiersEnregistres = {dossier.filePath("essai1")};
+        p.dialogues.reponses = {reponse};
+        QSignalSpy occupe(&p.general, &General::etatOccupeChange);
+        p.commandes.EnregistrerSous();
+        QVERIFY(!p.dialogues.messages.isEmpty());
+        const DialoguesTest::Message &m = p.dialogues.messages[0];
+        QCOMPARE(m.titre, QStringLiteral("Cartulane - Enregistrer sous"));
+        QCOMPARE(m.texte, "Le fichier " + chemin + " existe déjà.\nVoulez-vous le remplacer ?");
+        QCOMPARE(m.icone, Dialogues::Exclamation);
+        QCOMPARE(m.boutons, Dialogues::OuiNon);
+        const bool remplace = reponse == Dialogues::RepOui;
+        QCOMPARE(LireFichier(chemin) == "ancien", !remplace);
+        QCOMPARE(p.general.ListeEnregistree, remplace);
+        QCOMPARE(p.general.FichierCourant, remplace ? chemin : dossier.filePath("avant.ctn"));
+        QCOMPARE(occupe.last()[0].toBool(), false);
+        QVERIFY(!QFileInfo::exists(dossier.filePath("essai1")));
+    }
+
     void enregistrerJamaisEnregistre() {
         QTemporaryDir dossier;
         Programme p(dossier.path());

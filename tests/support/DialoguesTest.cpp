@@ -14,9 +14,11 @@ QString DialoguesTest::ouvrirFichier(QWidget *, const QString &titre, const QStr
     return fichiersOuverts.isEmpty() ? QString() : fichiersOuverts.takeFirst();
 }
 
-QString DialoguesTest::enregistrerFichier(QWidget *, const QString &titre, const QString &filtre) {
+QString DialoguesTest::enregistrerFichier(QWidget *, const QString &titre, const QString &filtre,
+                                          const QString &extension) {
     titresFichiers.append(titre);
     filtresFichiers.append(filtre);
+    extensionsFichiers.append(extension);
     return fichiersEnregistres.isEmpty() ? QString() : fichiersEnregistres.takeFirst();
 }
 

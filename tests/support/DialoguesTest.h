@@ -26,12 +26,13 @@ public:
     bool urlReussit = true;
     QStringList titresFichiers; // titles of the file dialogs shown
     QStringList filtresFichiers;
+    QStringList extensionsFichiers; // default extensions asked of the Save As dialog
 
     int message(QWidget *parent, const QString &titre, const QString &texte, Icone icone,
                 Boutons boutons = Ok) override;
     QString ouvrirFichier(QWidget *parent, const QString &titre, const QString &filtre) override;
-    QString enregistrerFichier(QWidget *parent, const QString &titre,
-                               const QString &filtre) override;
+    QString enregistrerFichier(QWidget *parent, const QString &titre, const QString &filtre,
+                               const QString &extension) override;
     QString choisirDossier(QWidget *parent, const QString &titre, const QString &depart) override;
     bool ouvrirUrl(const QUrl &url) override;
 };
