@@ -282,6 +282,10 @@ private slots:
               "Afficher dans l'arborescence", "cartulane-cli actualiser",
               "doubles disques.ctn --tous"})
             QVERIFY2(texte.contains(QString::fromUtf8(sujet)), sujet);
+        // Quotes never part from what they hold at a line's end.
+        static const QRegularExpression espaceOrdinaire(QStringLiteral("«(?!&nbsp;)|(?<!&nbsp;)»"));
+        const QRegularExpressionMatch trouve = espaceOrdinaire.match(texte);
+        QVERIFY2(!trouve.hasMatch(), qPrintable(texte.mid(trouve.capturedStart() - 20, 40)));
     }
 };
 
