@@ -101,6 +101,7 @@ void CommandesFichier::ouvrir(const QString &chemin, bool signalerEchecs) {
         // later save must not write it over the one that failed to open.
         general_.FichierCourant = precedent;
         general_.OuvertureDirecte = false;
+        general_.contexte().resume(ResumeCatalogue(general_.catalogue));
         if (signalerEchecs)
             general_.dialogues.message(fenetre_, QStringLiteral("Cartulane - Erreur d'ouverture"),
                                        QStringLiteral("Impossible d'ouvrir ") + fichier,
@@ -137,11 +138,11 @@ void CommandesFichier::lire(const QString &chemin, bool signalerEchecs) {
         g.FinTraitement();
         break;
     case ResultatLecture::Annule:
-        // Cancel has already left the busy state; the caption stays as it was.
+        // Cancel has already left the busy state; the window's title stays as it was.
         contexte.resume(ResumeCatalogue(g.catalogue));
         break;
     case ResultatLecture::FormatNonReconnu:
-        contexte.resume(QString());
+        contexte.resume(ResumeCatalogue(g.catalogue));
         g.FinTraitement();
         g.dialogues.message(fenetre_, QStringLiteral("Cartulane - Format non reconnu"),
                             QStringLiteral("Fichier endommagé ou mauvaise version\n"

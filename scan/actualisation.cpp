@@ -191,11 +191,13 @@ BilanActualisation ActualiserSource(Catalogue &catalogue, Contexte &contexte,
     Catalogue neuf;
     bilan.parcours = AjoutSource(neuf, contexte, ajout);
     if (bilan.parcours.resultat != ResultatAjout::Termine) {
-        // The walk reported the counts of its own catalogue.
+        // The walk reported the counts of its own catalogue; this one is what remains.
         if (bilan.parcours.resultat == ResultatAjout::Erreur) {
             const QString titre = QStringLiteral("Erreur, ") + ResumeCatalogue(catalogue);
             contexte.resume(titre);
             contexte.statut(QStringLiteral("Non terminé ") + titre);
+        } else {
+            contexte.resume(ResumeCatalogue(catalogue));
         }
         return bilan;
     }

@@ -509,8 +509,10 @@ BilanAjout AjoutSource(Catalogue &catalogue, Contexte &contexte, const OptionsAj
         break;
     }
     case Suite::Annule:
-        // Cancel has already left the busy state; the texts stay as they were.
+        // Cancel has already left the busy state and the status stays as it was; the
+        // frame tells what the catalogue now holds, as after any cancel or failure.
         catalogue.synchroniserTable();
+        contexte.resume(ResumeCatalogue(catalogue));
         bilan.resultat = ResultatAjout::Annule;
         break;
     case Suite::Erreur: {

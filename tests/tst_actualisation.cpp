@@ -245,6 +245,8 @@ private slots:
         QVERIFY(bilan.rapport.changements.isEmpty());
         QVERIFY(EtatDe(c) == avant);
         QVERIFY(c.tableAJour());
+        // The frame counts the catalogue kept, not the walk's own.
+        QCOMPARE(contexte.resumes.last(), ResumeCatalogue(c));
     }
 
     void refus_data() {

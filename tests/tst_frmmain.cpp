@@ -7,6 +7,8 @@
 #include "mainwindow/ListeFichiersModele.h"
 #include "mainwindow/Survol.h"
 #include "mainwindow/frmMain.h"
+#include "scan/actualisation.h"
+#include "scan/walker.h"
 #include "support/DialoguesTest.h"
 #include "support/Fichiers.h"
 
@@ -942,6 +944,91 @@ private slots:
         // Nothing left to remove: silence.
         action("mnuSuppr")->trigger();
         QCOMPARE(dialogues_.messages.size(), 1);
+    }
+
+    // After a cancel or a failure, the frame tells what the catalogue in memory holds,
+    // whatever the operation and whatever the frame said before.
+    void resumeApresArret_data() {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("prefixe");
+        QTest::newRow("ouverture annulée") << "ouverture annulée" << QString();
+        QTest::newRow("ouverture en échec") << "ouverture en échec" << QString();
+        QTest::newRow("format non reconnu") << "format non reconnu" << QString();
+        QTest::newRow("ajout annulé après Nouveau") << "ajout annulé" << QString();
+        QTest::newRow("ajout en échec après Nouveau") << "ajout en échec"
+                                                      << "Erreur, ";
+        QTest::newRow("actualisation annulée") << "actualisation annulée" << QString();
+    }
+    void resumeApresArret() {
+        QFETCH(QString, cas);
+        QFETCH(QString, prefixe);
+        QTemporaryDir d;
+        const QString racine = d.filePath("src");
+        for (int i = 0; i < 4; ++i) {
+            const QString sous = racine + QStringLiteral("/d%1").arg(i);
+            QVERIFY(QDir().mkpath(sous));
+            for (int f = 0; f < 20; ++f)
+                EcrireFichier(sous + QStringLiteral("/f%1.txt").arg(f), "x");
+        }
+        const auto ajouter = [&](const QString &nom) {
+            OptionsAjout options;
+            options.NomSource = nom;
+            options.DernierChemin = racine;
+            return AjoutSource(general_->catalogue, general_->contexte(), options).resultat;
+        };
+        const auto annulerA = [&](const QString &debut) {
+            general_->contexte().definirDureeTranche(0);
+            connect(general_.get(), &General::statutChange, this, [this, debut](const QString &t) {
+                if (general_->traitementActif() && t.startsWith(debut))
+                    general_->Annuler();
+            });
+        };
+        auto *cadre = controle<QGroupBox>("Frame1");
+        dialogues_.reponses = {Dialogues::RepNon};
+        action("mnuNouv")->trigger();
+        QCOMPARE(cadre->title(), QString());
+
+        if (cas.startsWith("ouverture") || cas == "format non reconnu") {
+            QByteArray texte("Cartulane 1.1\r\nD : /m*D*[Racine]\r\n[Fichiers]\r\n");
+            for (int f = 0; f < 3000; ++f)
+                texte += "D : /m/f" + QByteArray::number(f) + ".txt*1,00*01/02/2002\r\n";
+            const QString fichier = d.filePath("cd.ctn");
+            if (cas == "ouverture annulée") {
+                EcrireConteneur(fichier, texte);
+                annulerA("Lecture des fichiers");
+            } else if (cas == "ouverture en échec") {
+                EcrireFichier(fichier, Conteneur(texte).left(200));
+            } else {
+                EcrireConteneur(fichier, "Cher ami,\r\n");
+            }
+            // A catalogue in memory that the open replaces.
+            QCOMPARE(ajouter("Avant"), ResultatAjout::Termine);
+            dialogues_.reponses = {Dialogues::RepNon};
+            dialogues_.fichiersOuverts = {fichier};
+            action("mnuOuvrir")->trigger();
+            if (cas == "ouverture annulée") {
+                QCOMPARE(general_->catalogue.nombreNoeuds(), 1);
+                QVERIFY(general_->catalogue.nombreFiches() < 3000);
+            }
+        } else if (cas == "ajout annulé") {
+            annulerA("Recherche des fichiers");
+            QCOMPARE(ajouter("S"), ResultatAjout::Annule);
+            QCOMPARE(general_->catalogue.nombreNoeuds(), 5);
+        } else if (cas == "ajout en échec") {
+            // A name already used.
+            QCOMPARE(ajouter("S"), ResultatAjout::Termine);
+            QCOMPARE(ajouter("S"), ResultatAjout::Erreur);
+        } else {
+            QCOMPARE(ajouter("S"), ResultatAjout::Termine);
+            annulerA("Recherche des fichiers");
+            OptionsActualisation options;
+            options.NomSource = QStringLiteral("S");
+            QCOMPARE(ActualiserSource(general_->catalogue, general_->contexte(), options)
+                         .parcours.resultat,
+                     ResultatAjout::Annule);
+            QCOMPARE(general_->catalogue.nombreFiches(), 80);
+        }
+        QCOMPARE(cadre->title(), prefixe + ResumeCatalogue(general_->catalogue));
     }
 
     // --- layout ---

@@ -467,8 +467,8 @@ private slots:
         QTest::newRow("fichiers") << "Recherche des fichiers en cours..." << 5;
         QTest::newRow("table") << "Affichage des dossiers et fichiers trouvés..." << 3;
     }
-    // Cancel keeps what was found, leaves the texts as they were, does not leave the busy
-    // state (Cancel did) and brings TableFichiers in line with List2.
+    // Cancel keeps what was found, leaves the status as it was, does not leave the busy
+    // state (Cancel did), brings TableFichiers in line with List2 and counts what is kept.
     void annulation() {
         QFETCH(QString, phase);
         QFETCH(int, apres);
@@ -485,7 +485,7 @@ private slots:
         QCOMPARE(bilan.resultat, ResultatAjout::Annule);
         QVERIFY(c.tableAJour());
         QCOMPARE(ctx.fins, 0);
-        QVERIFY(ctx.resumes.isEmpty());
+        QCOMPARE(ctx.resumes, QStringList{ResumeCatalogue(c)});
 
         Attendu a = CalculerAttendu("S", racine_, true);
         a.cles.prepend("Ancien : /x");
