@@ -1,5 +1,7 @@
 #include "dialogs/Ecran.h"
 
+#include "application/TailleExterieure.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -10,7 +12,8 @@ void CentrerSurEcran(QWidget *fenetre) {
         ecran = QGuiApplication::primaryScreen();
     if (ecran == nullptr)
         return;
-    QRect cadre = fenetre->frameGeometry();
+    // The frame counts, whether or not the window manager has told its size yet.
+    QRect cadre(QPoint(), TailleExterieure(*fenetre));
     cadre.moveCenter(ecran->availableGeometry().center());
     fenetre->move(cadre.topLeft());
 }

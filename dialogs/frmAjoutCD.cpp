@@ -2,8 +2,10 @@
 
 #include "application/Dialogues.h"
 #include "application/General.h"
+#include "application/TailleExterieure.h"
 #include "application/Twips.h"
 #include "catalogue/textes.h"
+#include "dialogs/Ecran.h"
 #include "resources/Icones.h"
 #include "scan/refus_ajout.h"
 #include "scan/walker.h"
@@ -18,7 +20,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
@@ -247,7 +248,9 @@ void frmAjoutCD::Disposer() {
         largeurFenetre = 5280;
     }
 
-    // Heights follow the fonts of this desktop; places and widths are those of the design.
+    // Places and widths are those of the design; heights follow the fonts of this desktop
+    // where the design's are too small for them.
+    const EchelleTwips echelle = EchelleTwips::De(*this);
     const int marge = Twips(120);
     const int largeur = Twips(largeurFrame);
     const int interieur = Twips(largeurFrame - 240);
@@ -266,26 +269,40 @@ void frmAjoutCD::Disposer() {
     btnAjouter->setGeometry(largeur - marge - largeurBouton, y, largeurBouton, hauteurBouton);
     btnParcourir->setGeometry(btnAjouter->x() - marge - largeurBouton, y, largeurBouton,
                               hauteurBouton);
-    Frame1->setGeometry(marge, marge, largeur, y + hauteurBouton + marge);
+    const int hauteurFrame1 = y + hauteurBouton + marge;
 
     y = Twips(360);
     txtNomSource->setGeometry(marge, y, interieur, txtNomSource->sizeHint().height());
     y += txtNomSource->height() + Twips(90);
     lblDescrNom->setGeometry(marge, y, interieur, lblDescrNom->heightForWidth(interieur));
-    Frame2->setGeometry(marge, Frame1->geometry().bottom() + 1 + marge, largeur,
-                        y + lblDescrNom->height() + marge);
+    const int hauteurFrame2 = y + lblDescrNom->height() + marge;
+    const int hauteurAnnuler = btnAnnuler->sizeHint().height();
 
-    // The window's figures are outer sizes: the window manager's border (about 45 twips a
-    // side) lies outside the client area.
-    btnAnnuler->setGeometry(Twips(largeurFenetre - 1545), Frame2->geometry().bottom() + 1 + marge,
-                            Twips(1545 - 210), btnAnnuler->sizeHint().height());
-    setFixedSize(Twips(largeurFenetre - 90), btnAnnuler->geometry().bottom() + 1 + marge);
+    // The window's figures are outer sizes, its frame included. Annuler keeps to the
+    // bottom; the drives' frame takes its design height where the height left allows, the
+    // name's frame the rest. Larger fonts than the design's make the window taller.
+    margesDisposees_ = MargesFenetre(*this);
+    const int autres = marge + marge + hauteurFrame2 + marge + hauteurAnnuler + marge;
+    const QSize taille =
+        TailleInterieure(*this, QSize(Twips(largeurFenetre), echelle.pixelsY(kHauteurFenetre)))
+            .expandedTo(QSize(0, autres + hauteurFrame1));
+    Frame1->setGeometry(
+        marge, marge, largeur,
+        std::max(hauteurFrame1, std::min(echelle.pixelsY(3615), taille.height() - autres)));
+    const int hautFrame2 = Frame1->geometry().bottom() + 1 + marge;
+    const int hautAnnuler = taille.height() - marge - hauteurAnnuler;
+    Frame2->setGeometry(marge, hautFrame2, largeur, hautAnnuler - marge - hautFrame2);
+    btnAnnuler->setGeometry(Twips(largeurFenetre - 1545), hautAnnuler, Twips(1545 - 210),
+                            hauteurAnnuler);
+    setFixedSize(taille);
+    CentrerSurEcran(this);
+}
 
-    const QWidget *proche = parentWidget();
-    if (const QScreen *ecran = proche ? proche->screen() : screen()) {
-        const QRect zone = ecran->availableGeometry();
-        move(zone.center() - QPoint(width() / 2, height() / 2));
-    }
+void frmAjoutCD::moveEvent(QMoveEvent *evenement) {
+    QDialog::moveEvent(evenement);
+    // The window manager tells the frame's size with the move that puts the dialog in it.
+    if (MargesFenetre(*this) != margesDisposees_)
+        Disposer();
 }
 
 bool frmAjoutCD::eventFilter(QObject *objet, QEvent *evenement) {

@@ -3,6 +3,7 @@
 #include "scan/lecteurs.h"
 
 #include <QDialog>
+#include <QMargins>
 #include <QVector>
 #include <array>
 
@@ -32,6 +33,7 @@ public:
 
 protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
+    void moveEvent(QMoveEvent *evenement) override;
 
 private:
     void creerBoutonsLecteurs();
@@ -45,6 +47,8 @@ private:
     int Twips(int twips) const;
 
     static constexpr int NombreBoutons = 8;
+    // Outer height of the dialog, in twips.
+    static constexpr int kHauteurFenetre = 6240;
 
     General &general_;
     const QVector<Lecteur> lecteurs_;
@@ -64,4 +68,6 @@ private:
     // The name box as it was before the last edit that held no forbidden character.
     QString nomAccepte_;
     int curseurAccepte_ = 0;
+    // The frame's margins counted by the last layout.
+    QMargins margesDisposees_;
 };

@@ -3,6 +3,7 @@
 #include "application/BoutonParDefaut.h"
 #include "application/Dialogues.h"
 #include "application/General.h"
+#include "application/TailleExterieure.h"
 #include "application/Twips.h"
 #include "dialogs/Ecran.h"
 #include "dialogs/IconFichier.h"
@@ -88,6 +89,8 @@ frmInfosFichier::frmInfosFichier(General &general, QWidget *parent)
     txtProg = Zone("txtProg", Frame1);
 
     auto *grille = new QGridLayout(Frame1);
+    grille->setContentsMargins(echelle.pixelsX(120), echelle.pixelsY(120), echelle.pixelsX(120),
+                               echelle.pixelsY(120));
     grille->setHorizontalSpacing(echelle.pixelsX(90));
     grille->addWidget(picIcon, 0, 0, 2, 1);
     grille->addWidget(Label1, 0, 1, 1, 2, Qt::AlignBottom);
@@ -111,10 +114,12 @@ frmInfosFichier::frmInfosFichier(General &general, QWidget *parent)
     bas->addStretch(1);
     bas->addWidget(btnFermer);
     auto *page = new QVBoxLayout(this);
-    page->addWidget(Frame1);
+    page->setContentsMargins(echelle.pixelsX(120), echelle.pixelsY(120), echelle.pixelsX(120),
+                             echelle.pixelsY(120));
+    page->setSpacing(echelle.pixelsY(60));
+    page->addWidget(Frame1, 1);
     page->addLayout(bas);
-    page->setSizeConstraint(QLayout::SetFixedSize);
-    Frame1->setFixedWidth(echelle.pixelsX(5775));
+    fixerTaille();
 
     connect(btnatteindre, &QPushButton::clicked, this, &frmInfosFichier::Atteindre);
     // Esc and the close box reach QDialog::reject too.
@@ -123,6 +128,23 @@ frmInfosFichier::frmInfosFichier(General &general, QWidget *parent)
     Charger();
     // The boxes only show: the keyboard starts on the button that closes.
     btnFermer->setFocus();
+}
+
+void frmInfosFichier::fixerTaille() {
+    // The design's size is the outer one, frame included; larger fonts may need more.
+    const EchelleTwips echelle = EchelleTwips::De(*this);
+    margesFixees_ = MargesFenetre(*this);
+    setFixedSize(TailleInterieure(*this, QSize(echelle.pixelsX(6015), echelle.pixelsY(4335)))
+                     .expandedTo(layout()->minimumSize()));
+}
+
+void frmInfosFichier::moveEvent(QMoveEvent *event) {
+    QDialog::moveEvent(event);
+    // The window manager tells the frame's size with the move that puts the dialog in it.
+    if (MargesFenetre(*this) != margesFixees_) {
+        fixerTaille();
+        CentrerSurEcran(this);
+    }
 }
 
 void frmInfosFichier::showEvent(QShowEvent *event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 
 class General;
 class QGroupBox;
@@ -25,9 +26,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void Charger();
+    void fixerTaille();
     void AfficheIcone(const QIcon &icone);
 
     General &general_;
@@ -44,4 +47,5 @@ private:
     QLineEdit *txtProg;
     QPushButton *btnFermer;
     bool centre_ = false;
+    QMargins margesFixees_;
 };

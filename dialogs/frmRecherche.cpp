@@ -3,9 +3,11 @@
 #include "application/BoutonParDefaut.h"
 #include "application/Dialogues.h"
 #include "application/General.h"
+#include "application/TailleExterieure.h"
 #include "application/Twips.h"
 #include "catalogue/contexte.h"
 #include "catalogue/exportation.h"
+#include "dialogs/Ecran.h"
 #include "dialogs/frmInfosFichier.h"
 #include "dialogs/frmResultats.h"
 #include "resources/Icones.h"
@@ -32,7 +34,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -238,11 +239,8 @@ void frmRecherche::montrerOptions() {
         // The unfolded options need their height: the window grows to its new minimum.
         if (QLayout *disposition = layout()) {
             disposition->activate();
-            const EchelleTwips echelle = EchelleTwips::De(*this);
-            const QSize minimum = disposition->minimumSize().expandedTo(
-                QSize(echelle.pixelsX(8000), echelle.pixelsY(6500)));
-            setMinimumSize(minimum);
-            resize(size().expandedTo(minimum));
+            ajusterTailleMinimale();
+            resize(size().expandedTo(minimumSize()));
         }
     }
     btnOptions->setArrowType(visibles ? Qt::DownArrow : Qt::RightArrow);
@@ -474,13 +472,38 @@ void frmRecherche::disposer() {
     principale->addWidget(TabStrip1);
     principale->addLayout(droite, 1);
 
-    const QSize minimum = principale->minimumSize().expandedTo(QSize(x(8000), y(6500)));
-    setMinimumSize(minimum);
-    resize(QSize(x(10830), y(7680)).expandedTo(minimum));
-    if (const QScreen *ecran = screen()) {
-        QRect cadre = geometry();
-        cadre.moveCenter(ecran->availableGeometry().center());
-        move(cadre.topLeft());
+    ajusterTailleMinimale();
+    resize(TailleInterieure(*this, QSize(x(10830), y(7680))).expandedTo(minimumSize()));
+    CentrerSurEcran(this);
+}
+
+void frmRecherche::ajusterTailleMinimale() {
+    // The smallest size is an outer one, frame included, unless the controls need more.
+    const EchelleTwips echelle = EchelleTwips::De(*this);
+    margesComptees_ = MargesFenetre(*this);
+    setMinimumSize(TailleInterieure(*this, QSize(echelle.pixelsX(8000), echelle.pixelsY(6500)))
+                       .expandedTo(layout() ? layout()->minimumSize() : QSize()));
+}
+
+bool frmRecherche::event(QEvent *event) {
+    const bool traite = QDialog::event(event);
+    // The layout has just been redone: the group captions turn bold once the window is
+    // polished, and the options may unfold.
+    if (event->type() == QEvent::LayoutRequest) {
+        ajusterTailleMinimale();
+        resize(size().expandedTo(minimumSize()));
+    }
+    return traite;
+}
+
+void frmRecherche::moveEvent(QMoveEvent *event) {
+    QDialog::moveEvent(event);
+    // The window manager tells the frame's size with the move that puts the window in it:
+    // the design's outer size holds from then on.
+    if (MargesFenetre(*this) != margesComptees_) {
+        const QSize exterieure = size().grownBy(margesComptees_);
+        ajusterTailleMinimale();
+        resize(TailleInterieure(*this, exterieure).expandedTo(minimumSize()));
     }
 }
 

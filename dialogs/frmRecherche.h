@@ -3,6 +3,7 @@
 #include "search/recherche.h"
 
 #include <QDialog>
+#include <QMargins>
 #include <QPointer>
 #include <functional>
 
@@ -55,6 +56,8 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *objet, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     class ContexteRecherche;
@@ -71,6 +74,7 @@ private:
     void construirePortee();
     void construireResultats();
     void disposer();
+    void ajusterTailleMinimale();
 
     void TabStrip1_Click(int onglet);
     void btnRecherche_Click();
@@ -148,4 +152,6 @@ private:
     QMenu *mnuDroit = nullptr;
     QAction *mnuCherDoub = nullptr;
     QAction *mnuAfficherArbo = nullptr;
+    // The frame's margins counted in the window's sizes.
+    QMargins margesComptees_;
 };

@@ -2,6 +2,7 @@
 
 #include "application/General.h"
 #include "application/Parametres.h"
+#include "application/TailleExterieure.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/CommandesDonnees.h"
 #include "mainwindow/CommandesFichier.h"
@@ -39,7 +40,8 @@ frmMain::frmMain(General &general, QWidget *parent)
     rafraichirArbre();
 
     const EchelleTwips e = echelle();
-    resize(e.pixelsX(kLargeurConception), e.pixelsY(kHauteurConception));
+    resize(TailleInterieure(*this,
+                            QSize(e.pixelsX(kLargeurConception), e.pixelsY(kHauteurConception))));
     disposer();
 }
 
@@ -54,7 +56,7 @@ void frmMain::Demarrer(const QString &premierArgument) {
         QRect place(QPoint(), QSize(e.pixelsX(kLargeurConception), e.pixelsY(kHauteurConception))
                                   .boundedTo(zone.size()));
         place.moveCenter(zone.center());
-        setGeometry(place);
+        setGeometry(place.marginsRemoved(MargesFenetre(*this)));
     }
     const EtatFenetre etat = LireEtatFenetre(general_.dossierParametres);
     if (etat.vue >= int(Vue::GrandesIcones) && etat.vue <= int(Vue::Details))

@@ -4,6 +4,7 @@
 #include "mainwindow/Disposition.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QTimer>
 #include <QVector>
@@ -84,6 +85,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *objet, QEvent *event) override;
 
@@ -201,6 +203,8 @@ private:
     Vue vue_ = Vue::Details;
 
     GeometrieFenetre geometrie_;
+    // The frame's margins that the last layout counted in the outer size.
+    QMargins margesDisposees_;
     // The control that held the focus when the busy state began.
     QPointer<QWidget> focusAvantOccupe_;
     bool DeplacementSeparateur = false;

@@ -1,5 +1,6 @@
 // Places of the main window's controls: the twip rules of Disposition applied to widgets.
 #include "application/General.h"
+#include "application/TailleExterieure.h"
 #include "mainwindow/ArbreDossiers.h"
 #include "mainwindow/frmMain.h"
 
@@ -21,30 +22,39 @@ void frmMain::resizeEvent(QResizeEvent *event) {
     disposer();
 }
 
+void frmMain::moveEvent(QMoveEvent *event) {
+    QMainWindow::moveEvent(event);
+    // The window manager tells the frame's size with the move that puts the window in it,
+    // and no resize follows: the outer size has changed all the same.
+    if (MargesFenetre(*this) != margesDisposees_) {
+        ajusterTailleMinimale();
+        disposer();
+    }
+}
+
 void frmMain::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
-    // The frame is known once the window is shown: the outer size counts it.
     ajusterTailleMinimale();
     disposer();
 }
 
 void frmMain::ajusterTailleMinimale() {
     const EchelleTwips e = echelle();
-    const QSize cadre = frameGeometry().size() - size();
-    setMinimumSize(qMax(0, e.pixelsX(kLargeurMinimale) - cadre.width()),
-                   qMax(0, e.pixelsY(kHauteurMinimale) - cadre.height()));
+    setMinimumSize(
+        TailleInterieure(*this, QSize(e.pixelsX(kLargeurMinimale), e.pixelsY(kHauteurMinimale))));
 }
 
 void frmMain::disposer() {
     const EchelleTwips e = echelle();
-    QSize cadre = frameGeometry().size();
+    margesDisposees_ = MargesFenetre(*this);
+    QSize cadre = size().grownBy(margesDisposees_);
     const bool tailleImposee =
         windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     if (!tailleImposee && (e.twipsX(cadre.width()) < kLargeurMinimale ||
                            e.twipsY(cadre.height()) < kHauteurMinimale)) {
         ajusterTailleMinimale();
         resize(size().expandedTo(minimumSize()));
-        cadre = frameGeometry().size();
+        cadre = TailleExterieure(*this);
     }
     Disposer(geometrie_, e.twipsX(cadre.width()), e.twipsY(cadre.height()),
              general_.PositionSeparateur);

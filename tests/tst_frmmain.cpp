@@ -1,5 +1,6 @@
 #include "application/General.h"
 #include "application/Parametres.h"
+#include "application/TailleExterieure.h"
 #include "catalogue/catalogue_file.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/CommandesFichier.h"
@@ -1036,9 +1037,11 @@ private slots:
     void tailleMinimale() {
         w().showNormal();
         w().resize(50, 50);
-        QTRY_VERIFY(echelle().twipsX(w().frameGeometry().width()) >= kLargeurMinimale - 15);
-        QVERIFY(echelle().twipsY(w().frameGeometry().height()) >= kHauteurMinimale - 15);
-        QVERIFY(w().width() < echelle().pixelsX(kLargeurMinimale) + 2);
+        // The smallest size is an outer one, frame included.
+        QTRY_VERIFY(echelle().twipsX(TailleExterieure(w()).width()) >= kLargeurMinimale - 15);
+        QVERIFY(echelle().twipsY(TailleExterieure(w()).height()) >= kHauteurMinimale - 15);
+        QVERIFY(TailleExterieure(w()).width() < echelle().pixelsX(kLargeurMinimale) + 2);
+        QVERIFY(TailleExterieure(w()).height() < echelle().pixelsY(kHauteurMinimale) + 2);
     }
 
     void separateurALaSouris() {
@@ -1127,7 +1130,7 @@ private slots:
         w().showNormal();
         w().resize(echelle().pixelsX(12000), echelle().pixelsY(9000));
         QTRY_COMPARE(w().geometrieTwips().lblInfos.largeur,
-                     echelle().twipsX(w().frameGeometry().width()));
+                     echelle().twipsX(TailleExterieure(w()).width()));
         const GeometrieFenetre &g = w().geometrieTwips();
         QCOMPARE(controle<QWidget>("Frame1")->width(), echelle().pixelsX(g.Frame1.largeur));
         QCOMPARE(controle<QWidget>("ListFichier")->height(),

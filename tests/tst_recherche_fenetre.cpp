@@ -1,4 +1,5 @@
 #include "application/General.h"
+#include "application/TailleExterieure.h"
 #include "dialogs/frmInfosFichier.h"
 #include "dialogs/frmRecherche.h"
 #include "search/recherche.h"
@@ -141,10 +142,10 @@ private slots:
         QCOMPARE(h->sectionSize(0), 192);
         QCOMPARE(h->sectionSize(3), 267);
 
-        // Below its minimum the window snaps back.
+        // Below its minimum the window snaps back; the minimum counts the frame.
         f.resize(50, 50);
-        QVERIFY(f.width() >= 533);
-        QVERIFY(f.height() >= 433);
+        QVERIFY(TailleExterieure(f).width() >= 533);
+        QVERIFY(TailleExterieure(f).height() >= 433);
     }
 
     void ongletsEtOptions() {
