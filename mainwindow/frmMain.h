@@ -94,6 +94,8 @@ private:
     void creerControles();
     void creerBarreOutils(QWidget *fond);
     void creerListeFichiers();
+    // Shows the file list's sort in the header of the details view.
+    void montrerTriFichiers();
     void creerMenus();
     QAction *creerAction(QMenu *menu, const QString &nom, const QString &texte,
                          const QKeySequence &raccourci = {});
