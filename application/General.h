@@ -20,6 +20,12 @@ struct SelectionFichier {
     QString date;
 };
 
+// How a list is sorted: its column (-1 while rows keep their arrival order) and order.
+struct TriListe {
+    int colonne = -1;
+    Qt::SortOrder ordre = Qt::AscendingOrder;
+};
+
 // Shared state of the program: the catalogue the main window owns, the cancel flag and
 // the busy state, and the values kept in para.opt and RecPath.opt. Every window reads or
 // changes the catalogue through one General; none keeps a catalogue of its own.
@@ -56,6 +62,9 @@ public:
     int LargeurColTaille = 1200;
     int LargeurColDate = 2400;
     int LargeurColChemin = 4000;
+    // The sorts of the dialogs' lists, kept in Cartulane.conf by the main window.
+    TriListe TriResultats;
+    TriListe TriChangements;
 
     std::array<QString, 5> FichiersRecents;
 

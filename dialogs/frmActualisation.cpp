@@ -1,5 +1,6 @@
 #include "dialogs/frmActualisation.h"
 
+#include "application/General.h"
 #include "application/Twips.h"
 #include "dialogs/ModeleChangements.h"
 #include "resources/Icones.h"
@@ -13,7 +14,7 @@
 #include <QVBoxLayout>
 
 frmActualisation::frmActualisation(const QString &nomSource, const RapportActualisation &rapport,
-                                   QWidget *parent)
+                                   TriListe &tri, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmActualisation"));
@@ -29,16 +30,22 @@ frmActualisation::frmActualisation(const QString &nomSource, const RapportActual
     lblResume->setFont(police);
 
     auto *modele = new ModeleChangements(rapport.changements, this);
-    auto *tri = new QSortFilterProxyModel(this);
-    tri->setSourceModel(modele);
-    tri->setSortCaseSensitivity(Qt::CaseInsensitive);
-    tri->setSortLocaleAware(true);
+    auto *triage = new QSortFilterProxyModel(this);
+    triage->setSourceModel(modele);
+    triage->setSortCaseSensitivity(Qt::CaseInsensitive);
+    triage->setSortLocaleAware(true);
     lstChangements = new QTableView(this);
     lstChangements->setObjectName(QStringLiteral("lstChangements"));
-    lstChangements->setModel(tri);
+    lstChangements->setModel(triage);
     lstChangements->setSortingEnabled(true);
-    // Arrival order until the user picks a column.
-    lstChangements->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    // Arrival order until a column is picked, here or in an earlier report.
+    const bool colonneValide = tri.colonne >= 0 && tri.colonne < modele->columnCount();
+    lstChangements->horizontalHeader()->setSortIndicator(colonneValide ? tri.colonne : -1,
+                                                         tri.ordre);
+    connect(lstChangements->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [&tri](int colonne, Qt::SortOrder ordre) {
+                tri = {colonne, ordre};
+            });
     lstChangements->setShowGrid(false);
     lstChangements->setWordWrap(false);
     lstChangements->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -2,6 +2,8 @@
 
 #include "scan/actualisation.h"
 
+struct TriListe;
+
 #include <QDialog>
 
 class QLabel;
@@ -9,11 +11,12 @@ class QPushButton;
 class QTableView;
 
 // The report of a refreshed source: what changed, in a list sorted by a click on a column
-// header, with the counts of each kind above it.
+// header, with the counts of each kind above it. The list starts in the sort `tri` holds,
+// and `tri` follows the clicks.
 class frmActualisation : public QDialog {
     Q_OBJECT
 public:
-    frmActualisation(const QString &nomSource, const RapportActualisation &rapport,
+    frmActualisation(const QString &nomSource, const RapportActualisation &rapport, TriListe &tri,
                      QWidget *parent = nullptr);
 
 private:

@@ -415,13 +415,15 @@ void frmRecherche::construireResultats() {
     ListFichier->installEventFilter(this);
     ListFichier->setColumnHidden(ModeleResultats::ColGroupe, true);
 
-    connect(entete, &QHeaderView::sectionClicked, this, [this, entete](int colonne) {
+    connect(entete, &QHeaderView::sectionClicked, this, [this](int colonne) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         modele_->trierPar(colonne);
         QGuiApplication::restoreOverrideCursor();
-        entete->setSortIndicatorShown(true);
-        entete->setSortIndicator(colonne, modele_->ordreTri());
+        montrerTri();
     });
+    // The sort of the last search window comes back, from the last run too.
+    modele_->definirTri(general_.TriResultats.colonne, general_.TriResultats.ordre);
+    montrerTri();
     connect(ListFichier, &QTableView::clicked, this, &frmRecherche::ListFichier_Click);
     connect(ListFichier, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
         // The row under the pointer is the one the menu uses, as it is highlighted.
@@ -729,6 +731,14 @@ bool frmRecherche::eventFilter(QObject *objet, QEvent *event) {
     return QDialog::eventFilter(objet, event);
 }
 
+void frmRecherche::montrerTri() {
+    if (modele_->colonneTri() < 0)
+        return;
+    QHeaderView *entete = ListFichier->horizontalHeader();
+    entete->setSortIndicatorShown(true);
+    entete->setSortIndicator(modele_->colonneTri(), modele_->ordreTri());
+}
+
 void frmRecherche::reject() {
     if (contexte_ && contexte_->TraitementActif)
         Annuler();
@@ -747,6 +757,7 @@ void frmRecherche::done(int resultat) {
     const int pixels = ListFichier->horizontalHeader()->sectionSize(ModeleResultats::ColChemin);
     if (pixels != largeurCheminPixels_)
         general_.LargeurColChemin = EchelleTwips::De(*this).twipsX(pixels);
+    general_.TriResultats = {modele_->colonneTri(), modele_->ordreTri()};
     QDialog::done(resultat);
 }
 

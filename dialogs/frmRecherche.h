@@ -27,8 +27,9 @@ class QVBoxLayout;
 
 // The search window: name search ("Recherche" tab) and duplicate search ("Doubles" tab)
 // over the catalogue of General, one result list for both. Created afresh at each
-// opening; only DerniereRecherche and LargeurColChemin outlive it. While a search runs,
-// btnFermer (and Esc) cancels it; a close request waits until the search has returned.
+// opening; only DerniereRecherche, LargeurColChemin and TriResultats outlive it. While a
+// search runs, btnFermer (and Esc) cancels it; a close request waits until the search has
+// returned.
 class frmRecherche : public QDialog {
     Q_OBJECT
 public:
@@ -70,6 +71,8 @@ private:
     void construireOngletTousDoubles();
     void construirePortee();
     void construireResultats();
+    // Shows the result list's sort in its header.
+    void montrerTri();
     void disposer();
 
     void TabStrip1_Click(int onglet);

@@ -141,21 +141,24 @@ void ModeleResultats::publier() {
 }
 
 void ModeleResultats::trierPar(int colonne) {
+    const bool inverser = colonne == colonneTri_ && ordreTri_ == Qt::AscendingOrder;
+    definirTri(colonne, inverser ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void ModeleResultats::definirTri(int colonne, Qt::SortOrder ordre) {
     if (colonne < 0 || colonne >= NombreColonnes)
         return;
-    if (colonne == colonneTri_) {
-        ordreTri_ = ordreTri_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    } else {
+    if (colonne != colonneTri_) {
         if (colonneTri_ < 0) {
             ordre_.resize(qsizetype(lignes_.size()));
             std::iota(ordre_.begin(), ordre_.end(), qsizetype(0));
         }
         colonneTri_ = colonne;
-        ordreTri_ = Qt::AscendingOrder;
         cles_.clear();
         valeurs_.clear();
         calculerCles(0);
     }
+    ordreTri_ = ordre;
     reordonner(trierIndexes(0));
 }
 

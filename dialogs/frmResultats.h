@@ -41,6 +41,8 @@ public:
 
     // Sorts by this column from now on, ascending; the same column again reverses the order.
     void trierPar(int colonne);
+    // Sorts by this column in this order; an invalid column leaves the order as it is.
+    void definirTri(int colonne, Qt::SortOrder ordre);
     // The sort column (-1 while the rows keep their arrival order) and its order.
     int colonneTri() const { return colonneTri_; }
     Qt::SortOrder ordreTri() const { return ordreTri_; }

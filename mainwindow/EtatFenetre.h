@@ -1,18 +1,23 @@
 #pragma once
 
+#include "application/General.h"
+
 #include <QByteArray>
 #include <QString>
 
-// What the main window remembers between runs besides para.opt: its place, size and
-// maximised state, the view mode and the sort column of the file list. They live in
+// What the program remembers between runs besides para.opt: the main window's place, size
+// and maximised state, its view mode, and the sort of each list. They live in
 // Cartulane.conf, in the folder of para.opt, so that para.opt keeps its seven values.
 struct EtatFenetre {
-    QByteArray geometrie; // QWidget::saveGeometry(); empty when never saved
-    int vue = -1;         // the view mode; -1 when never saved
-    int colonneTri = -1;  // the file list's sort column; -1 while unsorted
+    QByteArray geometrie;    // QWidget::saveGeometry(); empty when never saved
+    int vue = -1;            // the view mode; -1 when never saved
+    TriListe triFichiers;    // the main window's file list
+    TriListe triResultats;   // the search window's result list
+    TriListe triChangements; // the list of a refresh's changes
 };
 
 QString CheminEtatFenetre(const QString &dossierParametres);
+// A sort order that is neither ascending nor descending comes back ascending.
 EtatFenetre LireEtatFenetre(const QString &dossierParametres);
 // False when the file could not be written.
 bool EcrireEtatFenetre(const QString &dossierParametres, const EtatFenetre &etat);

@@ -39,18 +39,21 @@ void ListeFichiersModele::ajouter(const QVector<FichierListe> &lignes) {
 }
 
 void ListeFichiersModele::trierPar(int colonne) {
+    const bool inverser = colonne == colonneTri_ && ordreTri_ == Qt::AscendingOrder;
+    definirTri(colonne, inverser ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void ListeFichiersModele::definirTri(int colonne, Qt::SortOrder ordre) {
     if (colonne < 0 || colonne >= NombreColonnes)
         return;
-    if (colonne == colonneTri_) {
-        ordreTri_ = ordreTri_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    } else {
+    if (colonne != colonneTri_) {
         colonneTri_ = colonne;
-        ordreTri_ = Qt::AscendingOrder;
         valeurs_.clear();
         if (triParValeur())
             for (const FichierListe &l : std::as_const(lignes_))
                 valeurs_.append(cleValeur(l));
     }
+    ordreTri_ = ordre;
     trier();
 }
 

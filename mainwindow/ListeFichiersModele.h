@@ -29,6 +29,8 @@ public:
     void ajouter(const QVector<FichierListe> &lignes);
     // Sorts by this column (0-based), ascending; the same column again reverses the order.
     void trierPar(int colonne);
+    // Sorts by this column in this order; an invalid column leaves the order as it is.
+    void definirTri(int colonne, Qt::SortOrder ordre);
     // The sort column, or -1 while sorting is off, and its order.
     int colonneTri() const { return colonneTri_; }
     Qt::SortOrder ordreTri() const { return ordreTri_; }

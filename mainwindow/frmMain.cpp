@@ -59,8 +59,10 @@ void frmMain::Demarrer(const QString &premierArgument) {
     const EtatFenetre etat = LireEtatFenetre(general_.dossierParametres);
     if (etat.vue >= int(Vue::GrandesIcones) && etat.vue <= int(Vue::Details))
         definirVue(Vue(etat.vue));
-    if (etat.colonneTri >= 0)
-        emit vueDetails_->header()->sectionClicked(etat.colonneTri);
+    fichiers_->definirTri(etat.triFichiers.colonne, etat.triFichiers.ordre);
+    montrerTriFichiers();
+    general_.TriResultats = etat.triResultats;
+    general_.TriChangements = etat.triChangements;
     // Qt brings a place that no present screen shows back onto one.
     if (etat.geometrie.isEmpty() || !restoreGeometry(etat.geometrie))
         showMaximized();
@@ -107,7 +109,9 @@ void frmMain::terminer() {
     // Nothing can be reported any more: the settings are simply not kept.
     EcrireParametres(general_);
     EcrireEtatFenetre(general_.dossierParametres,
-                      EtatFenetre{saveGeometry(), int(vue_), fichiers_->colonneTri()});
+                      EtatFenetre{saveGeometry(), int(vue_),
+                                  TriListe{fichiers_->colonneTri(), fichiers_->ordreTri()},
+                                  general_.TriResultats, general_.TriChangements});
     termine_ = true;
 }
 

@@ -95,6 +95,8 @@ private:
     void creerChemin(QWidget *fond);
     void creerArbre(QWidget *fond);
     void creerListeFichiers();
+    // Shows the file list's sort in the header of the details view.
+    void montrerTriFichiers();
     void creerMenus();
     QMenu *nouveauMenu(const QString &nom, const QString &titre);
     void creerMenuFichier();

@@ -320,7 +320,7 @@ void frmMain::ActualiserSource() {
     emit general_.fichesChangees();
     // What the walk left out, as after an add.
     frmAjoutCD::SignalerBilan(general_.dialogues, this, bilan.parcours);
-    frmActualisation rapport(nom, bilan.rapport, this);
+    frmActualisation rapport(nom, bilan.rapport, general_.TriChangements, this);
     rapport.exec();
 }
 

@@ -252,12 +252,18 @@ void frmMain::connecterSignaux() {
 
     connect(vueDetails_, &QTreeView::clicked, this, &frmMain::fichierClique);
     connect(vueIcones_, &QListView::clicked, this, &frmMain::fichierClique);
-    QHeaderView *entete = vueDetails_->header();
-    connect(entete, &QHeaderView::sectionClicked, this, [this, entete](int colonne) {
+    connect(vueDetails_->header(), &QHeaderView::sectionClicked, this, [this](int colonne) {
         fichiers_->trierPar(colonne);
-        entete->setSortIndicatorShown(true);
-        entete->setSortIndicator(fichiers_->colonneTri(), fichiers_->ordreTri());
+        montrerTriFichiers();
     });
 
     connect(&minuterieListage_, &QTimer::timeout, this, &frmMain::poursuivreListage);
+}
+
+void frmMain::montrerTriFichiers() {
+    if (fichiers_->colonneTri() < 0)
+        return;
+    QHeaderView *entete = vueDetails_->header();
+    entete->setSortIndicatorShown(true);
+    entete->setSortIndicator(fichiers_->colonneTri(), fichiers_->ordreTri());
 }

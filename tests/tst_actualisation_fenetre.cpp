@@ -1,4 +1,5 @@
 #include "application/General.h"
+#include "dialogs/ModeleChangements.h"
 #include "dialogs/frmRecherche.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/frmMain.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -216,6 +218,106 @@ private slots:
         QCOMPARE(m.classe, QStringLiteral("frmRecherche"));
         QCOMPARE(cleCourante(), QStringLiteral("Cle : ") + arbre_ + QStringLiteral("/Photos"));
         QTRY_COMPARE(details()->currentIndex().data().toString(), QStringLiteral("img05.jpg"));
+    }
+
+    // The sorts of the search window's results and of the report's changes, picked by
+    // clicks, come back in the next run's windows.
+    void trisRetrouves() {
+        const auto colonneDe = [](QWidget *fenetre, const char *nom, int colonne) {
+            const QAbstractItemModel *m =
+                fenetre->findChild<QTableView *>(QLatin1String(nom))->model();
+            QStringList textes;
+            for (int i = 0; i < m->rowCount(); ++i)
+                textes << m->index(i, colonne).data().toString();
+            return textes;
+        };
+        const auto rechercher = [](QWidget *fenetre) {
+            fenetre->findChild<QLineEdit *>(QStringLiteral("txtRecherche"))
+                ->setText(QStringLiteral("img0"));
+            fenetre->findChild<QPushButton *>(QStringLiteral("btnRecherche"))->click();
+        };
+        const auto cliquer = [](QWidget *fenetre, const char *nom, int colonne) {
+            QHeaderView *entete =
+                fenetre->findChild<QTableView *>(QLatin1String(nom))->horizontalHeader();
+            QTest::mouseClick(
+                entete->viewport(), Qt::LeftButton, {},
+                QPoint(entete->sectionViewportPosition(colonne) + 5, entete->height() / 2));
+        };
+        const auto fermer = [](QWidget *fenetre) { qobject_cast<QDialog *>(fenetre)->reject(); };
+
+        // Names in reverse order; changes by path, in reverse order.
+        QStringList noms;
+        OuvrirModale([this] { controle<QAction>("mnuRechercher")->trigger(); },
+                     [&](QWidget *fenetre) {
+                         rechercher(fenetre);
+                         cliquer(fenetre, "ListFichier", 0);
+                         cliquer(fenetre, "ListFichier", 0);
+                         noms = colonneDe(fenetre, "ListFichier", 0);
+                         fermer(fenetre);
+                     });
+        QCOMPARE(noms.size(), 10);
+        QCOMPARE(noms.first(), QStringLiteral("img09.jpg"));
+        QVERIFY(QFile::remove(arbre_ + QStringLiteral("/Photos/img01.jpg")));
+        QVERIFY(QFile::remove(arbre_ + QStringLiteral("/Photos/img02.jpg")));
+        selectionner(QStringLiteral("Cle : ") + arbre_);
+        QStringList chemins;
+        OuvrirModale([this] { controle<QAction>("mnuActualiser")->trigger(); },
+                     [&](QWidget *fenetre) {
+                         cliquer(fenetre, "lstChangements", ModeleChangements::ColChemin);
+                         cliquer(fenetre, "lstChangements", ModeleChangements::ColChemin);
+                         chemins =
+                             colonneDe(fenetre, "lstChangements", ModeleChangements::ColChemin);
+                         fermer(fenetre);
+                     });
+        QCOMPARE(chemins.size(), 2);
+        QVERIFY(chemins.first().endsWith(QStringLiteral("img02.jpg")));
+
+        general_->ListeEnregistree = true;
+        QVERIFY(w().close());
+        // Whatever this run holds, the next one reads them from its settings.
+        general_->TriResultats = TriListe();
+        general_->TriChangements = TriListe();
+        fenetre_ = std::make_unique<frmMain>(*general_);
+        w().Demarrer(QString());
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+
+        QString indicateur;
+        OuvrirModale([this] { controle<QAction>("mnuRechercher")->trigger(); },
+                     [&](QWidget *fenetre) {
+                         const QHeaderView *entete =
+                             fenetre->findChild<QTableView *>(QStringLiteral("ListFichier"))
+                                 ->horizontalHeader();
+                         indicateur = QStringLiteral("%1 %2")
+                                          .arg(entete->sortIndicatorSection())
+                                          .arg(int(entete->sortIndicatorOrder()));
+                         rechercher(fenetre);
+                         noms = colonneDe(fenetre, "ListFichier", 0);
+                         fermer(fenetre);
+                     });
+        QCOMPARE(indicateur, QStringLiteral("0 1"));
+        QCOMPARE(noms.size(), 8);
+        QCOMPARE(noms.first(), QStringLiteral("img09.jpg"));
+        QCOMPARE(noms.last(), QStringLiteral("img00.jpg"));
+
+        QVERIFY(QFile::remove(arbre_ + QStringLiteral("/Photos/img03.jpg")));
+        QVERIFY(QFile::remove(arbre_ + QStringLiteral("/Photos/img04.jpg")));
+        selectionner(QStringLiteral("Cle : ") + arbre_);
+        OuvrirModale([this] { controle<QAction>("mnuActualiser")->trigger(); },
+                     [&](QWidget *fenetre) {
+                         const QHeaderView *entete =
+                             fenetre->findChild<QTableView *>(QStringLiteral("lstChangements"))
+                                 ->horizontalHeader();
+                         indicateur = QStringLiteral("%1 %2")
+                                          .arg(entete->sortIndicatorSection())
+                                          .arg(int(entete->sortIndicatorOrder()));
+                         chemins =
+                             colonneDe(fenetre, "lstChangements", ModeleChangements::ColChemin);
+                         fermer(fenetre);
+                     });
+        QCOMPARE(indicateur, QStringLiteral("%1 1").arg(int(ModeleChangements::ColChemin)));
+        QCOMPARE(chemins.size(), 2);
+        QVERIFY(chemins.first().endsWith(QStringLiteral("img04.jpg")));
+        QVERIFY(chemins.last().endsWith(QStringLiteral("img03.jpg")));
     }
 };
 

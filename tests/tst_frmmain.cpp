@@ -988,10 +988,11 @@ private slots:
                      int(ArrondiPair(qint64(w().geometrieTwips().Frame1.largeur) * 50, 100)));
     }
 
-    // The place, the view mode and the sort column come back at the next start, in a file
-    // of their own: para.opt keeps its one line of seven values.
+    // The place, the view mode and the sort column and order come back at the next start,
+    // in a file of their own: para.opt keeps its one line of seven values.
     void etatRetrouve() {
         w().definirVue(frmMain::Vue::Liste);
+        emit details()->header()->sectionClicked(1);
         emit details()->header()->sectionClicked(1);
         w().showNormal();
         w().setGeometry(QRect(QPoint(20, 30), QSize(600, 400)));
@@ -1008,6 +1009,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
         QCOMPARE(w().vue(), frmMain::Vue::Liste);
         QCOMPARE(details()->header()->sortIndicatorSection(), 1);
+        QCOMPARE(details()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        const auto *fichiers = qobject_cast<const ListeFichiersModele *>(details()->model());
+        QCOMPARE(fichiers->colonneTri(), 1);
+        QCOMPARE(fichiers->ordreTri(), Qt::DescendingOrder);
         QVERIFY(!w().isMaximized());
         QCOMPARE(w().geometry(), place);
 
