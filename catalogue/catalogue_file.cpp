@@ -5,8 +5,8 @@
 #include "catalogue/deflateur.h"
 #include "catalogue/encodage.h"
 #include "catalogue/encodeur_catalogue.h"
-#include "catalogue/file_bornee.h"
 #include "catalogue/model.h"
+#include "catalogue/texte_flux.h"
 
 #include <QFile>
 #include <algorithm>
@@ -18,75 +18,11 @@
 
 namespace {
 
-const QLatin1String kEntete("Cartulane");
-const QLatin1String kSection("[Fichiers]");
-const QLatin1String kRacine("[Racine]");
+using namespace texte_flux;
 
-// A line may not be longer than this: a damaged or hostile file could otherwise hold one
-// line as large as the whole text.
-constexpr qsizetype kLigneMax = 1024 * 1024;
+const QLatin1String kRacine("[Racine]");
 // The work file of a save is written by pieces this large.
 constexpr qsizetype kPieceEcriture = 1024 * 1024;
-
-bool CommencePar(const char *octets, qsizetype taille, QLatin1String debut) {
-    return taille >= debut.size() && std::memcmp(octets, debut.data(), debut.size()) == 0;
-}
-
-bool Egal(const char *octets, qsizetype taille, QLatin1String texte) {
-    return taille == texte.size() && std::memcmp(octets, texte.data(), taille) == 0;
-}
-
-// Unpacks the catalogue file on a worker thread and hands the text over piece by piece
-// through a bounded queue, so that cutting the lines overlaps the unpacking, at most a
-// few pieces wait in memory, and nothing is written to disk.
-class Depaqueteur {
-public:
-    struct Piece {
-        QByteArray octets;
-        bool pasUtf8 = false; // the text up to the end of this piece cannot be UTF-8
-    };
-    using Prise = FileBornee<Piece>::Prise;
-
-    explicit Depaqueteur(QFile &source) : source_(source), fil_([this] { travailler(); }) {}
-    ~Depaqueteur() {
-        file_.arreter();
-        joindre();
-    }
-    Depaqueteur(const Depaqueteur &) = delete;
-    Depaqueteur &operator=(const Depaqueteur &) = delete;
-
-    // Waits a little for the next piece: Rien when none came in time, Fin once every piece
-    // was taken.
-    Prise prendre(Piece &piece) { return file_.prendre(piece, std::chrono::milliseconds(10)); }
-
-    // Once Fin was seen: waits for the worker, then gives the container's result and
-    // whether the whole text is valid UTF-8.
-    void joindre() {
-        if (fil_.joinable())
-            fil_.join();
-    }
-    ResultatConteneur resultat() const { return resultat_; }
-    bool utf8() const { return utf8_; }
-
-private:
-    static constexpr std::size_t kPiecesEnAttente = 4;
-
-    void travailler() {
-        ValidateurUtf8 validateur;
-        resultat_ = DecompresserFlux(source_, [&](QByteArrayView octets) {
-            validateur.ajouter(octets.data(), octets.size());
-            return file_.deposer(Piece{octets.toByteArray(), validateur.invalide()});
-        });
-        utf8_ = validateur.valide();
-        file_.fermer();
-    }
-
-    QFile &source_;
-    FileBornee<Piece> file_{kPiecesEnAttente};
-    ResultatConteneur resultat_;
-    bool utf8_ = false;
-    std::thread fil_; // last: starts once everything above exists
-};
 
 // Adds the node of a folder line. A root line has two stars and the tail "[Racine]"; a
 // folder named "[Racine]" has one star and stays a folder. False when the layout or the
@@ -116,55 +52,20 @@ public:
     Analyseur(Catalogue &catalogue, Contexte &contexte)
         : catalogue_(catalogue), contexte_(contexte) {}
 
-    Etat ajouter(const QByteArray &piece, bool pasUtf8) {
+    Etat ajouter(QByteArrayView piece, bool pasUtf8) {
         pasUtf8_ = pasUtf8;
-        const char *p = piece.constData();
-        const char *fin = p + piece.size();
-        if (sauterLf_ && p < fin) {
-            if (*p == '\n')
-                ++p;
-            sauterLf_ = false;
-        }
-        while (p < fin) {
-            const auto *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(fin - p)));
-            const char *finLigne = cr ? cr : fin;
-            if (reste_.size() + (finLigne - p) > kLigneMax) {
-                reste_.append(p, std::min<qsizetype>(finLigne - p, kEntete.size()));
-                return trop();
-            }
-            if (!cr) {
-                reste_.append(p, fin - p);
-                break;
-            }
-            Etat etat;
-            if (reste_.isEmpty()) {
-                etat = ligne(p, cr - p);
-            } else {
-                reste_.append(p, cr - p);
-                etat = ligne(reste_.constData(), reste_.size());
-                reste_.resize(0);
-            }
-            p = cr + 1;
-            if (p < fin) {
-                if (*p == '\n')
-                    ++p;
-            } else {
-                sauterLf_ = true;
-            }
-            if (etat != Etat::Suite)
-                return etat;
-        }
-        return Etat::Suite;
+        Etat etat = Etat::Suite;
+        if (coupeur_.ajouter(piece,
+                             [&](QByteArrayView l) { return (etat = ligne(l)) == Etat::Suite; }))
+            return Etat::Suite;
+        return coupeur_.tropLongue() ? trop() : etat;
     }
 
     // End of the text: the last line without CR, then the checks of the whole.
     Etat terminer() {
-        if (!reste_.isEmpty()) {
-            const Etat etat = ligne(reste_.constData(), reste_.size());
-            reste_.resize(0);
-            if (etat != Etat::Suite)
-                return etat;
-        }
+        Etat etat = Etat::Suite;
+        if (!coupeur_.terminer([&](QByteArrayView l) { return (etat = ligne(l)) == Etat::Suite; }))
+            return etat;
         if (phase_ == Phase::Entete)
             return Etat::FormatNonReconnu; // empty text
         if (phase_ != Phase::Fichiers)
@@ -180,40 +81,39 @@ private:
 
     // A line over the limit: refused, as a foreign text when it is the header line.
     Etat trop() const {
-        return phase_ == Phase::Entete && !CommencePar(reste_.constData(), reste_.size(), kEntete)
-                   ? Etat::FormatNonReconnu
-                   : Etat::Echec;
+        return phase_ == Phase::Entete && !coupeur_.tropLongueEntete() ? Etat::FormatNonReconnu
+                                                                       : Etat::Echec;
     }
 
-    QString decoder(const char *octets, qsizetype taille) {
+    QString decoder(QByteArrayView octets) {
         if (pasUtf8_)
-            return DecoderLigne(octets, taille, false);
-        QString texte = DecoderLigne(octets, taille, true);
-        if (texte.size() != taille)
+            return DecoderLigne(octets.data(), octets.size(), false);
+        QString texte = DecoderLigne(octets.data(), octets.size(), true);
+        if (texte.size() != octets.size())
             optimiste_ = true; // not plain ASCII
         return texte;
     }
 
-    Etat ligne(const char *octets, qsizetype taille) {
+    Etat ligne(QByteArrayView octets) {
         switch (phase_) {
         case Phase::Entete:
-            if (!CommencePar(octets, taille, kEntete))
+            if (!CommencePar(octets, kEntete))
                 return Etat::FormatNonReconnu;
             phase_ = Phase::Dossiers;
             break;
         case Phase::Dossiers:
-            if (Egal(octets, taille, kSection)) {
+            if (Egal(octets, kSection)) {
                 signalerStatut();
                 phase_ = Phase::Fichiers;
-            } else if (!AjouterDossier(catalogue_, decoder(octets, taille))) {
+            } else if (!AjouterDossier(catalogue_, decoder(octets))) {
                 return Etat::Echec;
             }
             break;
         case Phase::Fichiers:
             // An empty line, or one without a star, is no record: skipped, so that a small
             // file of millions of such lines costs nothing to keep.
-            if (std::memchr(octets, '*', size_t(taille)))
-                catalogue_.ajouterFiche(decoder(octets, taille));
+            if (octets.contains('*'))
+                catalogue_.ajouterFiche(decoder(octets));
             break;
         }
         if (contexte_.finTranche()) {
@@ -235,8 +135,7 @@ private:
     Catalogue &catalogue_;
     Contexte &contexte_;
     Phase phase_ = Phase::Entete;
-    QByteArray reste_; // a line cut by the end of a piece
-    bool sauterLf_ = false;
+    CoupeurLignes coupeur_;
     bool pasUtf8_ = false;
     bool optimiste_ = false;
 };

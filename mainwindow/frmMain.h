@@ -93,10 +93,18 @@ private:
     // Building (frmMain_controles.cpp, frmMain_menus.cpp).
     void creerControles();
     void creerBarreOutils(QWidget *fond);
+    void creerEtat(QWidget *fond);
+    void creerChemin(QWidget *fond);
+    void creerArbre(QWidget *fond);
     void creerListeFichiers();
     // Shows the file list's sort in the header of the details view.
     void montrerTriFichiers();
     void creerMenus();
+    QMenu *nouveauMenu(const QString &nom, const QString &titre);
+    void creerMenuFichier();
+    void creerMenuListe();
+    void creerMenuAffichage();
+    void creerMenuAide();
     QAction *creerAction(QMenu *menu, const QString &nom, const QString &texte,
                          const QKeySequence &raccourci = {});
     QAction *creerSeparateur(QMenu *menu, const QString &nom);

@@ -45,7 +45,14 @@ void frmMain::creerControles() {
     suivreSurvol(fond);
 
     creerBarreOutils(fond);
+    creerEtat(fond);
+    creerChemin(fond);
+    creerArbre(fond);
+    creerListeFichiers();
+}
 
+// The progress bar, Cancel and the information line.
+void frmMain::creerEtat(QWidget *fond) {
     // Over the tool bar, but not inside it: disabling the tool bar must leave Cancel usable.
     ProgressBar1 = new QProgressBar(fond);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -69,7 +76,10 @@ void frmMain::creerControles() {
     paletteInfos.setColor(QPalette::Window, QColor(128, 128, 128));
     paletteInfos.setColor(QPalette::WindowText, Qt::white);
     lblInfos->setPalette(paletteInfos);
+}
 
+// The path box, its label and its OK button.
+void frmMain::creerChemin(QWidget *fond) {
     Label1 = new QLabel(QStringLiteral("Chemin :"), fond);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -92,7 +102,10 @@ void frmMain::creerControles() {
     btnOK->setIcon(Icone(Image::Atteindre));
     btnOK->setAccessibleName(QStringLiteral("Atteindre"));
     btnOK->setDefault(true);
+}
 
+// The folder tree in its frame, and the splitter bar beside it.
+void frmMain::creerArbre(QWidget *fond) {
     Frame1 = new QGroupBox(fond);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     suivreSurvol(Frame1);
@@ -111,8 +124,6 @@ void frmMain::creerControles() {
     Frame2->setFrameShape(QFrame::NoFrame);
     Frame2->setCursor(Qt::SplitHCursor);
     suivreSurvol(Frame2);
-
-    creerListeFichiers();
 }
 
 void frmMain::creerBarreOutils(QWidget *fond) {

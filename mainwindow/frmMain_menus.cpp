@@ -52,16 +52,24 @@ void frmMain::remplirMenu(QMenu *menu, std::initializer_list<EntreeMenu> entrees
     }
 }
 
+QMenu *frmMain::nouveauMenu(const QString &nom, const QString &titre) {
+    QMenu *menu = menuBar()->addMenu(titre);
+    menu->setObjectName(nom);
+    menu->menuAction()->setObjectName(nom + QStringLiteral("Titre"));
+    menus_.append(menu);
+    return menu;
+}
+
+// Every title and item has its mnemonic ("&"), none twice in one menu; a recent file's
+// entry shows its path only.
 void frmMain::creerMenus() {
-    const auto nouveauMenu = [this](const QString &nom, const QString &titre) {
-        QMenu *menu = menuBar()->addMenu(titre);
-        menu->setObjectName(nom);
-        menu->menuAction()->setObjectName(nom + QStringLiteral("Titre"));
-        menus_.append(menu);
-        return menu;
-    };
-    // Every title and item has its mnemonic ("&"), none twice in one menu; a recent file's
-    // entry shows its path only.
+    creerMenuFichier();
+    creerMenuListe();
+    creerMenuAffichage();
+    creerMenuAide();
+}
+
+void frmMain::creerMenuFichier() {
     QMenu *mnuFichier = nouveauMenu(QStringLiteral("mnuFichier"), QStringLiteral("&Fichier"));
     remplirMenu(mnuFichier, {{u"mnuNouv", u"&Nouveau", QKeySequence(Qt::CTRL | Qt::Key_N),
                               [this] { executer([this] { commandes_->Nouveau(); }); }},
@@ -97,7 +105,9 @@ void frmMain::creerMenus() {
                               true},
                              {u"mnuSepar1", nullptr, {}, {}, &frmMain::mnuSepar1, true},
                              {u"mnuQuitter", u"&Quitter", {}, [this] { close(); }}});
+}
 
+void frmMain::creerMenuListe() {
     remplirMenu(nouveauMenu(QStringLiteral("mnuList"), QStringLiteral("&Liste")),
                 {{u"mnuAjout", u"&Ajouter un lecteur", QKeySequence(Qt::CTRL | Qt::Key_A),
                   [this] { ouvrirAjout(); }},
@@ -120,7 +130,9 @@ void frmMain::creerMenus() {
                         [this, cle = arbre_->noeud(n).cle] { donnees_->ProprietesSource(cle); });
             });
     mnuArbre->actions().constLast()->setObjectName(QStringLiteral("mnuProprSource"));
+}
 
+void frmMain::creerMenuAffichage() {
     QMenu *affichage = nouveauMenu(QStringLiteral("mnuAffichage"), QStringLiteral("&Affichage"));
     mnuVue = affichage->addMenu(QStringLiteral("&Vue"));
     mnuVue->setObjectName(QStringLiteral("mnuVue"));
@@ -159,7 +171,9 @@ void frmMain::creerMenus() {
     remplirMenu(affichage, {{u"mnuSepar3"},
                             {u"mnuDevTout", u"&Développer tout", {}, [this] { DevelopperTout(); }},
                             {u"mnuRedTout", u"&Réduire tout", {}, [this] { ReduireTout(); }}});
+}
 
+void frmMain::creerMenuAide() {
     remplirMenu(nouveauMenu(QStringLiteral("mnuAid"), QStringLiteral("A&ide")),
                 {{u"mnuAide", u"&Aide", QKeySequence(Qt::Key_F1),
                   [this] { OuvrirAide(general_.dialogues); }},

@@ -1,5 +1,6 @@
 #include "catalogue/container.h"
 #include "support/Fichiers.h"
+#include "support/LigneCommande.h"
 
 #include <QLockFile>
 #include <QProcess>
@@ -12,39 +13,6 @@
 #include <zlib.h>
 
 namespace {
-
-struct Sortie {
-    int code = -1; // -1 when the tool did not end normally
-    QByteArray sortie;
-    QByteArray erreurs;
-    QString texte() const { return QString::fromUtf8(sortie); }
-    QString erreur() const { return QString::fromUtf8(erreurs); }
-};
-
-Sortie Lancer(const QStringList &args, const QString &locale = QStringLiteral("fr_FR.UTF-8"),
-              const QString &dossier = QString()) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", locale);
-    env.insert("TZ", "Europe/Paris");
-    p.setProcessEnvironment(env);
-    if (!dossier.isEmpty())
-        p.setWorkingDirectory(dossier);
-    p.start(QStringLiteral(CARTULANE_CLI), args);
-    Sortie s;
-    if (!p.waitForFinished(120000))
-        return s;
-    s.sortie = p.readAllStandardOutput();
-    s.erreurs = p.readAllStandardError();
-    if (p.exitStatus() == QProcess::NormalExit)
-        s.code = p.exitCode();
-    return s;
-}
-
-QByteArray Contenu(const QString &chemin) {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Sets a file's modification time to a local date and time.
 void Dater(const QString &chemin, const QDateTime &quand) {
@@ -77,7 +45,7 @@ private slots:
     // Adding, listing and printing the stored text of a new catalogue.
     void ajouterPuisLire() {
         const QString ctn = dir_.filePath("nouveau.ctn");
-        const Sortie a = Lancer({"ajouter", ctn, " Disque1 ", source_});
+        const SortieCli a = LancerCli({"ajouter", ctn, " Disque1 ", source_});
         QCOMPARE(a.code, 0);
         QCOMPARE(a.texte(), QString("Terminé 2 fichiers dans 2 dossiers\n"));
         QCOMPARE(a.erreur(),
@@ -88,22 +56,22 @@ private slots:
         QVERIFY(QFile::exists(ctn));
         QVERIFY(!QFile::exists(ctn + "tmp"));
 
-        const Sortie d = Lancer({"dossiers", ctn});
+        const SortieCli d = LancerCli({"dossiers", ctn});
         QCOMPARE(d.code, 0);
         QCOMPARE(d.texte(), "Disque1 : " + source_ + "\nDisque1 : " + source_ + "/Photos\n");
         QVERIFY(d.erreurs.isEmpty());
 
-        const Sortie l = Lancer({"lister", ctn, "Disque1 : " + source_});
+        const SortieCli l = LancerCli({"lister", ctn, "Disque1 : " + source_});
         QCOMPARE(l.code, 0);
         QCOMPARE(l.texte(), QString("lisezmoi.txt\t1,50\t20/06/2002 16:33:17\n"));
-        const Sortie p = Lancer({"lister", ctn, "Disque1 : " + source_ + "/Photos"});
+        const SortieCli p = LancerCli({"lister", ctn, "Disque1 : " + source_ + "/Photos"});
         QCOMPARE(p.texte(), QString("img01.jpg\t0,12\t02/01/2002\n"));
 
-        const Sortie t = Lancer({"texte", ctn});
+        const SortieCli t = LancerCli({"texte", ctn});
         QCOMPARE(t.code, 0);
         QTemporaryDir tmp;
         QVERIFY(DecompresserFichier(ctn, tmp.filePath("t")).ok);
-        QCOMPARE(t.sortie, Contenu(tmp.filePath("t")));
+        QCOMPARE(t.sortie, LireFichier(tmp.filePath("t")));
         QVERIFY(t.sortie.startsWith("Cartulane 1.1\r\n"));
         QVERIFY(t.texte().contains("Disque1 : " + source_ +
                                    "/lisezmoi.txt*1,50*20/06/2002 16:33:17\r\n"));
@@ -112,19 +80,19 @@ private slots:
     // The regional settings come from the environment.
     void parametresRegionaux() {
         const QString ctn = dir_.filePath("anglais.ctn");
-        QCOMPARE(Lancer({"ajouter", ctn, "CD", source_}, "en_US.UTF-8").code, 0);
-        const Sortie l = Lancer({"lister", ctn, "CD : " + source_}, "en_US.UTF-8");
+        QCOMPARE(LancerCli({"ajouter", ctn, "CD", source_}, "en_US.UTF-8").code, 0);
+        const SortieCli l = LancerCli({"lister", ctn, "CD : " + source_}, "en_US.UTF-8");
         QCOMPARE(l.texte(), QString("lisezmoi.txt\t1.50\t6/20/02 4:33:17 PM\n"));
     }
 
     void sansSousDossiersEtCheminRelatif() {
         const QString ctn = dir_.filePath("plat.ctn");
-        const Sortie a = Lancer({"ajouter", ctn, "Plat", "cd/.", "--sans-sous-dossiers"},
-                                "fr_FR.UTF-8", dir_.path());
+        const SortieCli a = LancerCli({"ajouter", ctn, "Plat", "cd/.", "--sans-sous-dossiers"},
+                                      "fr_FR.UTF-8", dir_.path());
         QCOMPARE(a.code, 0);
         QCOMPARE(a.texte(), QString("Terminé 1 fichiers dans 1 dossiers\n"));
         QVERIFY(a.erreurs.isEmpty());
-        QCOMPARE(Lancer({"dossiers", ctn}).texte(), "Plat : " + source_ + "\n");
+        QCOMPARE(LancerCli({"dossiers", ctn}).texte(), "Plat : " + source_ + "\n");
     }
 
     // The add dialog's checks, in its order; a refusal leaves the catalogue file as it was.
@@ -184,17 +152,17 @@ private slots:
         QFETCH(QString, message);
         const QString ctn = dir_.filePath("refus.ctn");
         if (!QFile::exists(ctn))
-            QCOMPARE(Lancer({"ajouter", ctn, "Existant", source_}).code, 0);
-        const QByteArray avant = Contenu(ctn);
-        const Sortie s = Lancer({"ajouter", ctn, nom, chemin.isEmpty() ? source_ : chemin});
+            QCOMPARE(LancerCli({"ajouter", ctn, "Existant", source_}).code, 0);
+        const QByteArray avant = LireFichier(ctn);
+        const SortieCli s = LancerCli({"ajouter", ctn, nom, chemin.isEmpty() ? source_ : chemin});
         QCOMPARE(s.code, 1);
         QCOMPARE(s.erreur(), message);
         QVERIFY(s.sortie.isEmpty());
-        QCOMPARE(Contenu(ctn), avant);
-        QCOMPARE(Lancer({"dossiers", ctn}).code, 0);
+        QCOMPARE(LireFichier(ctn), avant);
+        QCOMPARE(LancerCli({"dossiers", ctn}).code, 0);
 
         const QString neuf = dir_.filePath("jamais.ctn");
-        QCOMPARE(Lancer({"ajouter", neuf, nom, chemin.isEmpty() ? source_ : chemin}).code,
+        QCOMPARE(LancerCli({"ajouter", neuf, nom, chemin.isEmpty() ? source_ : chemin}).code,
                  nom == "Existant" ? 0 : 1);
         QCOMPARE(QFile::exists(neuf), nom == "Existant");
         QFile::remove(neuf);
@@ -204,8 +172,8 @@ private slots:
     void nomsAcceptes() {
         const QString ctn = dir_.filePath("noms.ctn");
         for (const char *nom : {"CD1", "CD10", "cartulane", "Cartulane 2"})
-            QCOMPARE(Lancer({"ajouter", ctn, nom, source_}).code, 0);
-        const Sortie d = Lancer({"dossiers", ctn});
+            QCOMPARE(LancerCli({"ajouter", ctn, nom, source_}).code, 0);
+        const SortieCli d = LancerCli({"dossiers", ctn});
         QCOMPARE(d.texte().count(QLatin1Char('\n')), 8);
     }
 
@@ -216,45 +184,45 @@ private slots:
         QVERIFY(QDir().mkpath(d.filePath("dossier")));
         QVERIFY(QDir().mkpath(d.filePath("dossier\t")));
         const QString ctn = d.filePath("blancs.ctn");
-        const Sortie a =
-            Lancer({"ajouter", ctn, " Cartulane\t ", "  " + d.filePath("dossier\t") + " "});
+        const SortieCli a =
+            LancerCli({"ajouter", ctn, " Cartulane\t ", "  " + d.filePath("dossier\t") + " "});
         QCOMPARE(a.code, 0);
-        QCOMPARE(Lancer({"dossiers", ctn}).texte(),
+        QCOMPARE(LancerCli({"dossiers", ctn}).texte(),
                  "Cartulane\t : " + d.filePath("dossier\t") + "\n");
-        QCOMPARE(Lancer({"supprimer", ctn, "Cartulane"}).code, 1);
-        QCOMPARE(Lancer({"supprimer", ctn, " Cartulane\t"}).code, 0);
+        QCOMPARE(LancerCli({"supprimer", ctn, "Cartulane"}).code, 1);
+        QCOMPARE(LancerCli({"supprimer", ctn, " Cartulane\t"}).code, 0);
 
         EcrireFichier(d.filePath("cd\t.ctn"),
                       "Cartulane 1.0\r\nV : /v*V*[Racine]\r\n[Fichiers]\r\n");
-        const Sortie c = Lancer({"convertir", " " + d.filePath("cd\t.ctn") + " "});
+        const SortieCli c = LancerCli({"convertir", " " + d.filePath("cd\t.ctn") + " "});
         QCOMPARE(c.code, 0);
         QVERIFY(QFile::exists(d.filePath("cd\t 1.ctn")));
     }
 
     void supprimer() {
         const QString ctn = dir_.filePath("suppr.ctn");
-        QCOMPARE(Lancer({"ajouter", ctn, "CD1", source_}).code, 0);
-        QCOMPARE(Lancer({"ajouter", ctn, "CD10", source_}).code, 0);
+        QCOMPARE(LancerCli({"ajouter", ctn, "CD1", source_}).code, 0);
+        QCOMPARE(LancerCli({"ajouter", ctn, "CD10", source_}).code, 0);
 
-        const QByteArray avant = Contenu(ctn);
-        const Sortie inconnu = Lancer({"supprimer", ctn, "CD"});
+        const QByteArray avant = LireFichier(ctn);
+        const SortieCli inconnu = LancerCli({"supprimer", ctn, "CD"});
         QCOMPARE(inconnu.code, 1);
         QCOMPARE(inconnu.erreur(), QString("Cartulane - Source inconnue: Le catalogue ne "
                                            "contient aucune source nommée CD.\n"));
-        QCOMPARE(Contenu(ctn), avant);
+        QCOMPARE(LireFichier(ctn), avant);
 
-        const Sortie s = Lancer({"supprimer", ctn, "CD1"});
+        const SortieCli s = LancerCli({"supprimer", ctn, "CD1"});
         QCOMPARE(s.code, 0);
         QCOMPARE(s.texte(), QString("2 fichiers dans 2 dossiers\n"));
-        QCOMPARE(Lancer({"dossiers", ctn}).texte(),
+        QCOMPARE(LancerCli({"dossiers", ctn}).texte(),
                  "CD10 : " + source_ + "\nCD10 : " + source_ + "/Photos\n");
-        const Sortie t = Lancer({"texte", ctn});
+        const SortieCli t = LancerCli({"texte", ctn});
         QVERIFY(!t.texte().contains("CD1 : "));
         QCOMPARE(t.texte().count("CD10 : "), 4);
 
-        QCOMPARE(Lancer({"supprimer", ctn, "CD10"}).texte(),
+        QCOMPARE(LancerCli({"supprimer", ctn, "CD10"}).texte(),
                  QString("0 fichiers dans 0 dossiers\n"));
-        QCOMPARE(Lancer({"dossiers", ctn}).texte(), QString());
+        QCOMPARE(LancerCli({"dossiers", ctn}).texte(), QString());
     }
 
     // A tree changed in every way: one row per change, then the summary; the catalogue is
@@ -269,9 +237,9 @@ private slots:
         for (const char *f : {"/garde.txt", "/taille.txt", "/parti.txt", "/ancien/x.txt"})
             Dater(arbre + f, kDate);
         const QString ctn = dir_.filePath("actualise.ctn");
-        QCOMPARE(Lancer({"ajouter", ctn, "Avant", source_}).code, 0);
-        QCOMPARE(Lancer({"ajouter", ctn, "Cle", arbre}).code, 0);
-        QCOMPARE(Lancer({"ajouter", ctn, "Apres", source_}).code, 0);
+        QCOMPARE(LancerCli({"ajouter", ctn, "Avant", source_}).code, 0);
+        QCOMPARE(LancerCli({"ajouter", ctn, "Cle", arbre}).code, 0);
+        QCOMPARE(LancerCli({"ajouter", ctn, "Apres", source_}).code, 0);
 
         EcrireFichier(arbre + "/taille.txt", QByteArray(2048, 'a'));
         Dater(arbre + "/taille.txt", kDate);
@@ -283,7 +251,7 @@ private slots:
         Dater(arbre + "/nouveau/n.txt", kDate);
 
         const QString p = "Cle : " + arbre;
-        const Sortie s = Lancer({"actualiser", ctn, " Cle "});
+        const SortieCli s = LancerCli({"actualiser", ctn, " Cle "});
         QCOMPARE(s.erreur(), QString());
         QCOMPARE(s.code, 0);
         QStringList lignes = s.texte().split('\n');
@@ -305,35 +273,35 @@ private slots:
         lignes.sort();
         attendu.sort();
         QCOMPARE(lignes, attendu);
-        QCOMPARE(Lancer({"dossiers", ctn}).texte(),
+        QCOMPARE(LancerCli({"dossiers", ctn}).texte(),
                  "Avant : " + source_ + "\nAvant : " + source_ + "/Photos\n" + p + "\n" + p +
                      "/nouveau\nApres : " + source_ + "\nApres : " + source_ + "/Photos\n");
 
         // Nothing changed since: the summary alone.
-        const Sortie rien = Lancer({"actualiser", ctn, "Cle"});
+        const SortieCli rien = LancerCli({"actualiser", ctn, "Cle"});
         QCOMPARE(rien.code, 0);
         QCOMPARE(rien.texte(), QString("Source [ Cle ] actualisée : aucun changement\n"));
 
         // Without subfolders, the folder below goes.
-        const Sortie plat = Lancer({"actualiser", ctn, "Cle", "--sans-sous-dossiers"});
+        const SortieCli plat = LancerCli({"actualiser", ctn, "Cle", "--sans-sous-dossiers"});
         QCOMPARE(plat.code, 0);
         QVERIFY(plat.texte().startsWith("-\tdossier\t" + p + "/nouveau\n-\tfichier\t" + p +
                                         "/nouveau/n.txt\t"));
 
-        const QByteArray avant = Contenu(ctn);
-        const Sortie inconnue = Lancer({"actualiser", ctn, "cle"});
+        const QByteArray avant = LireFichier(ctn);
+        const SortieCli inconnue = LancerCli({"actualiser", ctn, "cle"});
         QCOMPARE(inconnue.code, 1);
         QCOMPARE(inconnue.erreur(), QString("Cartulane - Source inconnue: Le catalogue ne "
                                             "contient aucune source nommée cle.\n"));
         QVERIFY(QDir(arbre).removeRecursively());
-        const Sortie absente = Lancer({"actualiser", ctn, "Cle"});
+        const SortieCli absente = LancerCli({"actualiser", ctn, "Cle"});
         QCOMPARE(absente.code, 1);
         QCOMPARE(absente.erreur(), QString("Cartulane - Non prêt: Le lecteur choisis n'est pas "
                                            "prêt ou n'existe pas.\n"));
         QVERIFY(absente.sortie.isEmpty());
-        QCOMPARE(Contenu(ctn), avant);
-        QCOMPARE(Lancer({"actualiser", ctn}).code, 2);
-        QCOMPARE(Lancer({"actualiser", ctn, "Cle", "--tout"}).code, 2);
+        QCOMPARE(LireFichier(ctn), avant);
+        QCOMPARE(LancerCli({"actualiser", ctn}).code, 2);
+        QCOMPARE(LancerCli({"actualiser", ctn, "Cle", "--tout"}).code, 2);
     }
 
     // A mistake gets one line saying what is wrong and one saying where the help is;
@@ -369,7 +337,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, message);
         QTemporaryDir vide;
-        const Sortie s = Lancer(args, QStringLiteral("fr_FR.UTF-8"), vide.path());
+        const SortieCli s = LancerCli(args, QStringLiteral("fr_FR.UTF-8"), vide.path());
         QCOMPARE(s.code, 2);
         QVERIFY(s.sortie.isEmpty());
         QCOMPARE(s.erreur(), message + "\nEssayez « cartulane-cli --help ».\n");
@@ -414,7 +382,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, debut);
         QFETCH(QStringList, lignes);
-        const Sortie s = Lancer(args);
+        const SortieCli s = LancerCli(args);
         QCOMPARE(s.code, 0);
         QVERIFY(s.erreurs.isEmpty());
         QVERIFY2(s.texte().startsWith(debut), qPrintable(s.texte()));
@@ -426,7 +394,7 @@ private slots:
     }
 
     void version() {
-        const Sortie s = Lancer({"--version"});
+        const SortieCli s = LancerCli({"--version"});
         QCOMPARE(s.code, 0);
         QCOMPARE(s.texte(), QString("cartulane-cli 1.1\n"));
         QVERIFY(s.erreurs.isEmpty());
@@ -438,11 +406,11 @@ private slots:
         QVERIFY(QDir().mkpath(d.filePath("-tiret")));
         EcrireFichier(d.filePath("-tiret/-a.txt"), "a");
         const QString ctn = d.filePath("-t.ctn");
-        QCOMPARE(Lancer({"ajouter", "--", ctn, "-S", d.filePath("-tiret")}).code, 0);
-        const Sortie l = Lancer({"lister", ctn, "--", "-S : " + d.filePath("-tiret")});
+        QCOMPARE(LancerCli({"ajouter", "--", ctn, "-S", d.filePath("-tiret")}).code, 0);
+        const SortieCli l = LancerCli({"lister", ctn, "--", "-S : " + d.filePath("-tiret")});
         QCOMPARE(l.code, 0);
         QVERIFY(l.texte().startsWith("-a.txt\t"));
-        QCOMPARE(Lancer({"supprimer", ctn, "--", "-S"}).texte(),
+        QCOMPARE(LancerCli({"supprimer", ctn, "--", "-S"}).texte(),
                  QString("0 fichiers dans 0 dossiers\n"));
     }
 
@@ -466,8 +434,8 @@ private slots:
         QTemporaryDir d;
         const QString ctn = d.filePath("x.ctn");
         if (contenu == "tronque") {
-            QCOMPARE(Lancer({"ajouter", ctn, "S", source_}).code, 0);
-            const QByteArray entier = Contenu(ctn);
+            QCOMPARE(LancerCli({"ajouter", ctn, "S", source_}).code, 0);
+            const QByteArray entier = LireFichier(ctn);
             EcrireFichier(ctn, entier.left(entier.size() / 2));
         } else if (contenu == "emballe") {
             EcrireFichier(d.filePath("liste.txt"),
@@ -476,25 +444,25 @@ private slots:
         } else if (!contenu.isEmpty()) {
             EcrireFichier(ctn, contenu);
         }
-        const QByteArray avant = Contenu(ctn);
+        const QByteArray avant = LireFichier(ctn);
         // A missing catalogue is a new one for "ajouter" only.
         QList<QStringList> commandes{
             {"dossiers", ctn}, {"lister", ctn, "S : /x"}, {"texte", ctn}, {"supprimer", ctn, "S"}};
         if (!contenu.isEmpty())
             commandes.append({"ajouter", ctn, "Nouveau", source_});
         for (const QStringList &args : commandes) {
-            const Sortie s = Lancer(args);
+            const SortieCli s = LancerCli(args);
             QCOMPARE(s.code, 1);
             QVERIFY2(s.erreur().startsWith(titre), qPrintable(args.first() + ": " + s.erreur()));
-            QCOMPARE(Contenu(ctn), avant);
+            QCOMPARE(LireFichier(ctn), avant);
             QCOMPARE(QFile::exists(ctn), !contenu.isEmpty());
         }
         if (titre == "Cartulane - Format non reconnu")
-            QCOMPARE(Lancer({"dossiers", ctn}).erreur(),
+            QCOMPARE(LancerCli({"dossiers", ctn}).erreur(),
                      QString("Cartulane - Format non reconnu: Fichier endommagé ou mauvaise "
                              "version\nImpossible de lire ce fichier.\n"));
         if (contenu.isEmpty())
-            QCOMPARE(Lancer({"dossiers", ctn}).erreur(),
+            QCOMPARE(LancerCli({"dossiers", ctn}).erreur(),
                      "Cartulane - Erreur d'ouverture: Impossible d'ouvrir " + ctn + "\n");
     }
 
@@ -554,7 +522,7 @@ private slots:
             QVERIFY(second.waitForFinished(120000));
             QCOMPARE(premier.exitCode(), 0);
             QCOMPARE(second.exitCode(), 0);
-            const Sortie s = Lancer({"dossiers", ctn});
+            const SortieCli s = LancerCli({"dossiers", ctn});
             QCOMPARE(s.code, 0);
             QVERIFY2(s.texte().contains("A : " + d.filePath("a") + "\n") &&
                          s.texte().contains("B : " + d.filePath("b") + "\n"),
@@ -568,17 +536,17 @@ private slots:
     void catalogueOccupe() {
         QTemporaryDir d;
         const QString ctn = d.filePath("occupe.ctn");
-        QCOMPARE(Lancer({"ajouter", ctn, "S", source_}).code, 0);
-        const QByteArray avant = Contenu(ctn);
+        QCOMPARE(LancerCli({"ajouter", ctn, "S", source_}).code, 0);
+        const QByteArray avant = LireFichier(ctn);
         {
             QLockFile verrou(ctn + ".lock");
             QVERIFY(verrou.lock());
-            const Sortie s = Lancer({"ajouter", ctn, "T", source_});
+            const SortieCli s = LancerCli({"ajouter", ctn, "T", source_});
             QCOMPARE(s.code, 1);
             QCOMPARE(s.erreur(), "Cartulane - Catalogue occupé: Le catalogue " + ctn +
                                      " est en cours de modification par un autre programme.\n"
                                      "Réessayez quand il aura fini.\n");
-            QCOMPARE(Contenu(ctn), avant);
+            QCOMPARE(LireFichier(ctn), avant);
         }
         const pid_t enfant = ::fork();
         if (enfant == 0) {
@@ -589,7 +557,7 @@ private slots:
         QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
         QCOMPARE(statut, 0);
         QVERIFY(QFile::exists(ctn + ".lock"));
-        QCOMPARE(Lancer({"supprimer", ctn, "S"}).code, 0);
+        QCOMPARE(LancerCli({"supprimer", ctn, "S"}).code, 0);
         QVERIFY(!QFile::exists(ctn + ".lock"));
     }
 
@@ -603,8 +571,8 @@ private slots:
                                                     QFile::ExeOwner | QFile::ReadOther |
                                                     QFile::ExeOther));
         const QString ctn = d.filePath("seul.ctn");
-        QCOMPARE(Lancer({"ajouter", ctn, "S", source_}).code, 0);
-        const QByteArray avant = Contenu(ctn);
+        QCOMPARE(LancerCli({"ajouter", ctn, "S", source_}).code, 0);
+        const QByteArray avant = LireFichier(ctn);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("XDG_RUNTIME_DIR");
@@ -618,13 +586,13 @@ private slots:
                                   ctn) &&
                      !erreurs.contains("occupé"),
                  qPrintable(erreurs));
-        QCOMPARE(Contenu(ctn), avant);
+        QCOMPARE(LireFichier(ctn), avant);
     }
 
     void listerDossierInconnu() {
         const QString ctn = dir_.filePath("inconnu.ctn");
-        QCOMPARE(Lancer({"ajouter", ctn, "S", source_}).code, 0);
-        const Sortie s = Lancer({"lister", ctn, "S : /ailleurs"});
+        QCOMPARE(LancerCli({"ajouter", ctn, "S", source_}).code, 0);
+        const SortieCli s = LancerCli({"lister", ctn, "S : /ailleurs"});
         QCOMPARE(s.code, 1);
         QCOMPARE(s.erreur(),
                  QString("Cartulane - Dossier inconnu: Aucun dossier du catalogue n'a la clé "
@@ -634,7 +602,7 @@ private slots:
     // Output lost on the way (a full disk) is a failure, not a success.
     void sortiePerdue() {
         const QString ctn = dir_.filePath("plein.ctn");
-        QCOMPARE(Lancer({"ajouter", ctn, "S", source_}).code, 0);
+        QCOMPARE(LancerCli({"ajouter", ctn, "S", source_}).code, 0);
         QProcess p;
         p.setStandardOutputFile("/dev/full");
         p.start(QStringLiteral(CARTULANE_CLI), {"dossiers", ctn});
@@ -649,22 +617,22 @@ private slots:
         const QByteArray texte = "Cartulane 1.0\r\nV : /v*V*[Racine]\r\n[Fichiers]\r\n"
                                  "V : /v/a.txt*1,00*01/02/2002 10:00:00\r\n";
         EcrireFichier(d.filePath("cd.ctn"), texte);
-        const Sortie s = Lancer({"convertir", d.filePath("cd.ctn")});
+        const SortieCli s = LancerCli({"convertir", d.filePath("cd.ctn")});
         QCOMPARE(s.code, 0);
         QCOMPARE(s.texte(), "Conversion de " + d.filePath("cd.ctn") + " en\n" +
                                 d.filePath("cd 1.ctn") + " réussie.\n");
-        QCOMPARE(Contenu(d.filePath("cd.ctn")), texte);
-        QCOMPARE(Lancer({"texte", d.filePath("cd 1.ctn")}).sortie, texte);
-        QCOMPARE(Lancer({"lister", d.filePath("cd 1.ctn"), "V : /v"}).texte(),
+        QCOMPARE(LireFichier(d.filePath("cd.ctn")), texte);
+        QCOMPARE(LancerCli({"texte", d.filePath("cd 1.ctn")}).sortie, texte);
+        QCOMPARE(LancerCli({"lister", d.filePath("cd 1.ctn"), "V : /v"}).texte(),
                  QString("a.txt\t1,00\t01/02/2002 10:00:00\n"));
 
-        const Sortie deja = Lancer({"convertir", d.filePath("cd 1.ctn")});
+        const SortieCli deja = LancerCli({"convertir", d.filePath("cd 1.ctn")});
         QCOMPARE(deja.code, 1);
         QCOMPARE(deja.erreur(), QString("Cartulane - Format non reconnu: Fichier endommagé ou "
                                         "mauvaise version\nImpossible de convertir ce fichier.\n"));
         QVERIFY(!QFile::exists(d.filePath("cd 1 1.ctn")));
 
-        const Sortie absent = Lancer({"convertir", d.filePath("absent.ctn")});
+        const SortieCli absent = LancerCli({"convertir", d.filePath("absent.ctn")});
         QCOMPARE(absent.code, 1);
         QCOMPARE(absent.erreur(), "Cartulane - Erreur fichier: Impossible de convertir le "
                                   "fichier " +

@@ -6,6 +6,7 @@
 #include "catalogue/model.h"
 #include "support/Analyse.h"
 #include "support/Fichiers.h"
+#include "support/LigneCommande.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,31 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Sortie {
-    int code = -1;
-    QStringList lignes;
-    QString erreurs;
-};
-
-Sortie Lancer(const QStringList &arguments) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
-    env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Paris"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(CARTULANE_CLI), arguments);
-    Sortie s;
-    if (!p.waitForFinished(60000))
-        return s;
-    if (p.exitStatus() == QProcess::NormalExit)
-        s.code = p.exitCode();
-    s.lignes = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
-    if (s.lignes.last().isEmpty())
-        s.lignes.removeLast();
-    s.erreurs = QString::fromUtf8(p.readAllStandardError());
-    return s;
-}
 
 const QByteArray kDossiers = "Cartulane 1.1\r\n"
                              "CD : /media/cd*CD*[Racine]\r\n"
@@ -114,9 +90,9 @@ private slots:
         const QString ctn = chemin(QStringLiteral("encodage.ctn"));
         EcrireConteneur(ctn, texte);
         const QString csv = chemin(QStringLiteral("encodage.csv"));
-        const Sortie s = Lancer({"exporter", ctn, csv});
+        const SortieCli s = LancerCli({"exporter", ctn, csv});
         QCOMPARE(s.code, 0);
-        QCOMPARE(s.lignes, QStringList{"Fichier " + csv + " exporté"});
+        QCOMPARE(s.lignes(), QStringList{"Fichier " + csv + " exporté"});
         const QByteArray octets = LireFichier(csv);
         QCOMPARE(octets, CsvDeLaFenetre(ctn));
         QCOMPARE(AnalyserCsv(csv).array().size(), lignes);
@@ -124,7 +100,7 @@ private slots:
 
     void exporterCsvContenu() {
         const QString csv = chemin(QStringLiteral("tout.csv"));
-        QCOMPARE(Lancer({"exporter", catalogue_, csv}).code, 0);
+        QCOMPARE(LancerCli({"exporter", catalogue_, csv}).code, 0);
         const QJsonArray lignes = AnalyserCsv(csv).array();
         QCOMPARE(lignes.size(), 8);
         QCOMPARE(lignes[2].toArray(),
@@ -136,7 +112,7 @@ private slots:
     // --lecteur takes the sources as the search does: every name beginning with it.
     void exporterLecteur() {
         const QString csv = chemin(QStringLiteral("cd.csv"));
-        QCOMPARE(Lancer({"exporter", catalogue_, csv, "--lecteur", "cd"}).code, 0);
+        QCOMPARE(LancerCli({"exporter", catalogue_, csv, "--lecteur", "cd"}).code, 0);
         QCOMPARE(LireFichier(csv), CsvDeLaFenetre(catalogue_, {SelectionSources::Mode::Portee,
                                                                QStringLiteral("cd")}));
         QStringList sources;
@@ -145,7 +121,7 @@ private slots:
         QCOMPARE(sources, (QStringList{"Source", "CD", "CD", "CD", "CD", "CD2"}));
 
         const QString html = chemin(QStringLiteral("cd.html"));
-        QCOMPARE(Lancer({"exporter", catalogue_, html, "--lecteur", "CD2"}).code, 0);
+        QCOMPARE(LancerCli({"exporter", catalogue_, html, "--lecteur", "CD2"}).code, 0);
         QStringList titres;
         const QJsonObject page = AnalyserHtml(html).object();
         for (const QJsonValue &t : page["h2"].toArray())
@@ -181,45 +157,45 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, erreur);
         arguments.replaceInStrings(QStringLiteral("CATALOGUE"), catalogue_);
-        const Sortie s = Lancer(arguments);
+        const SortieCli s = LancerCli(arguments);
         QCOMPARE(s.code, code);
-        QVERIFY2(s.erreurs.contains(erreur), qPrintable(s.erreurs));
-        QVERIFY(s.lignes.isEmpty());
+        QVERIFY2(s.erreur().contains(erreur), qPrintable(s.erreur()));
+        QVERIFY(s.lignes().isEmpty());
         QVERIFY(!QFile::exists(chemin("a.csv")));
         QVERIFY(!QFile::exists(chemin("a.html")));
     }
 
     void statistiques() {
-        const Sortie s = Lancer({"statistiques", catalogue_, "CD"});
+        const SortieCli s = LancerCli({"statistiques", catalogue_, "CD"});
         QCOMPARE(s.code, 0);
-        QCOMPARE(s.lignes, (QStringList{
-                               "Fichiers\t4",
-                               "Dossiers\t2",
-                               "Taille totale\t12 065,45 Ko (11,78 Mo)",
-                               "Tailles illisibles\t1",
-                               "Première date\t01/01/2001",
-                               "Dernière date\t15/03/2003 08:00:00",
-                               "Dates illisibles\t1",
-                               "Gros fichier\tb.jpg\t12 056,33\t20/06/2002 16:33:17\tCD : "
-                               "/media/cd/Photos",
-                               "Gros fichier\ta;b.txt\t9,00\t01/01/2001\tCD : /media/cd/Photos",
-                               "Gros fichier\t=cmd\t0,12\t15/03/2003 08:00:00\tCD : /media/cd",
-                               "Extension\t.jpg\t2\t12 056,33",
-                               "Extension\t.txt\t1\t9,00",
-                               "Extension\t(sans extension)\t1\t0,12",
-                           }));
-        const Sortie tout = Lancer({"statistiques", catalogue_});
+        QCOMPARE(s.lignes(), (QStringList{
+                                 "Fichiers\t4",
+                                 "Dossiers\t2",
+                                 "Taille totale\t12 065,45 Ko (11,78 Mo)",
+                                 "Tailles illisibles\t1",
+                                 "Première date\t01/01/2001",
+                                 "Dernière date\t15/03/2003 08:00:00",
+                                 "Dates illisibles\t1",
+                                 "Gros fichier\tb.jpg\t12 056,33\t20/06/2002 16:33:17\tCD : "
+                                 "/media/cd/Photos",
+                                 "Gros fichier\ta;b.txt\t9,00\t01/01/2001\tCD : /media/cd/Photos",
+                                 "Gros fichier\t=cmd\t0,12\t15/03/2003 08:00:00\tCD : /media/cd",
+                                 "Extension\t.jpg\t2\t12 056,33",
+                                 "Extension\t.txt\t1\t9,00",
+                                 "Extension\t(sans extension)\t1\t0,12",
+                             }));
+        const SortieCli tout = LancerCli({"statistiques", catalogue_});
         QCOMPARE(tout.code, 0);
-        QCOMPARE(tout.lignes.first(), QStringLiteral("Fichiers\t7"));
-        QCOMPARE(tout.lignes[1], QStringLiteral("Dossiers\t4"));
-        QCOMPARE(tout.lignes[4], QStringLiteral("Première date\t31/12/2000 23:59:59"));
+        QCOMPARE(tout.lignes().first(), QStringLiteral("Fichiers\t7"));
+        QCOMPARE(tout.lignes()[1], QStringLiteral("Dossiers\t4"));
+        QCOMPARE(tout.lignes()[4], QStringLiteral("Première date\t31/12/2000 23:59:59"));
 
-        const Sortie inconnue = Lancer({"statistiques", catalogue_, "cd"});
+        const SortieCli inconnue = LancerCli({"statistiques", catalogue_, "cd"});
         QCOMPARE(inconnue.code, 1);
-        QCOMPARE(inconnue.erreurs, QStringLiteral("Cartulane - Source inconnue: Aucune source du "
-                                                  "catalogue ne s'appelle cd\n"));
-        QCOMPARE(Lancer({"statistiques", catalogue_, "CD", "CD2"}).code, 2);
-        QCOMPARE(Lancer({"statistiques"}).code, 2);
+        QCOMPARE(inconnue.erreur(), QStringLiteral("Cartulane - Source inconnue: Aucune source du "
+                                                   "catalogue ne s'appelle cd\n"));
+        QCOMPARE(LancerCli({"statistiques", catalogue_, "CD", "CD2"}).code, 2);
+        QCOMPARE(LancerCli({"statistiques"}).code, 2);
     }
 
     // The options of the name search, at their bounds; without them, the search as before.
@@ -248,10 +224,10 @@ private slots:
     void rechercher() {
         QFETCH(QStringList, options);
         QFETCH(QString, texte);
-        const Sortie s = Lancer(QStringList{"rechercher", catalogue_, texte} + options);
+        const SortieCli s = LancerCli(QStringList{"rechercher", catalogue_, texte} + options);
         QCOMPARE(s.code, 0);
         QStringList noms;
-        for (const QString &l : s.lignes.mid(0, s.lignes.size() - 1))
+        for (const QString &l : s.lignes().mid(0, s.lignes().size() - 1))
             noms << l.section(QLatin1Char('\t'), 0, 0);
         QTEST(noms, "noms");
     }
@@ -271,9 +247,9 @@ private slots:
     void rechercherMauvaisUsage() {
         QFETCH(QStringList, options);
         QFETCH(QString, erreur);
-        const Sortie s = Lancer(QStringList{"rechercher", catalogue_, "x"} + options);
+        const SortieCli s = LancerCli(QStringList{"rechercher", catalogue_, "x"} + options);
         QCOMPARE(s.code, 2);
-        QVERIFY2(s.erreurs.contains(erreur), qPrintable(s.erreurs));
+        QVERIFY2(s.erreur().contains(erreur), qPrintable(s.erreur()));
     }
 };
 

@@ -3,32 +3,13 @@
 #include "catalogue/model.h"
 #include "search/recherche.h"
 #include "search/tous_doubles.h"
+#include "support/LigneCommande.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct Sortie {
-    int code = -1;
-    QStringList lignes;
-    QString erreurs;
-};
-
-Sortie Lancer(const QStringList &arguments) {
-    QProcess p;
-    p.start(QStringLiteral(CARTULANE_CLI), arguments);
-    Sortie s;
-    if (!p.waitForFinished(60000))
-        return s;
-    s.code = p.exitCode();
-    s.lignes = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
-    if (s.lignes.last().isEmpty())
-        s.lignes.removeLast();
-    s.erreurs = QString::fromUtf8(p.readAllStandardError());
-    return s;
-}
 
 class SortieTexte : public SortieRecherche {
 public:
@@ -119,10 +100,10 @@ private slots:
         SortieTexte attendu;
         const BilanRecherche bilan = RechercherNom(catalogue_, contexte, criteres, attendu);
         attendu.lignes << StatutFinNom(criteres.cible, bilan.trouves);
-        const Sortie s = Lancer(QStringList{"rechercher", fichier_} + options);
-        QCOMPARE(s.erreurs, QString());
+        const SortieCli s = LancerCli(QStringList{"rechercher", fichier_} + options);
+        QCOMPARE(s.erreur(), QString());
         QCOMPARE(s.code, 0);
-        QCOMPARE(s.lignes, attendu.lignes);
+        QCOMPARE(s.lignes(), attendu.lignes);
     }
 
     void doubles_data() {
@@ -152,10 +133,10 @@ private slots:
         const BilanRecherche bilan = RechercherDoubles(catalogue_, contexte, criteres, attendu);
         QVERIFY(bilan.trouves > 0);
         attendu.lignes << StatutFinDoubles(bilan.trouves);
-        const Sortie s = Lancer(QStringList{"doubles", fichier_} + options);
-        QCOMPARE(s.erreurs, QString());
+        const SortieCli s = LancerCli(QStringList{"doubles", fichier_} + options);
+        QCOMPARE(s.erreur(), QString());
         QCOMPARE(s.code, 0);
-        QCOMPARE(s.lignes, attendu.lignes);
+        QCOMPARE(s.lignes(), attendu.lignes);
     }
 
     // Every group of duplicates, each row led by its group number.
@@ -182,13 +163,13 @@ private slots:
         const BilanTousDoubles bilan =
             RechercherTousDoubles(catalogue_, contexte, criteres, attendu);
         QCOMPARE(bilan.groupes, groupes);
-        attendu.lignes << StatutFinTousDoubles(bilan);
-        const Sortie s = Lancer(QStringList{"doubles", fichier_} + options);
-        QCOMPARE(s.erreurs, QString());
+        attendu.lignes << StatutFinTousDoubles(bilan, QLocale(QLocale::French, QLocale::France));
+        const SortieCli s = LancerCli(QStringList{"doubles", fichier_} + options);
+        QCOMPARE(s.erreur(), QString());
         QCOMPARE(s.code, 0);
-        QCOMPARE(s.lignes, attendu.lignes);
+        QCOMPARE(s.lignes(), attendu.lignes);
         if (groupes > 0)
-            QCOMPARE(s.lignes.first(),
+            QCOMPARE(s.lignes().first(),
                      QStringLiteral("1\tREADME.TXT\t1,00\t01/02/2002\tDisque1 : D:\\Photos"));
     }
 
@@ -222,10 +203,10 @@ private slots:
         QFETCH(QString, message);
         arguments.replaceInStrings(QStringLiteral("VIDE"), vide_);
         arguments.replaceInStrings(QStringLiteral("LISTE"), fichier_);
-        const Sortie s = Lancer(arguments);
+        const SortieCli s = LancerCli(arguments);
         QCOMPARE(s.code, 1);
-        QCOMPARE(s.erreurs, message);
-        QVERIFY(s.lignes.isEmpty());
+        QCOMPARE(s.erreur(), message);
+        QVERIFY(s.lignes().isEmpty());
     }
 
     // One line says what is wrong, the next where the help is.
@@ -266,10 +247,10 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         arguments.replaceInStrings(QStringLiteral("LISTE"), fichier_);
-        const Sortie s = Lancer(arguments);
+        const SortieCli s = LancerCli(arguments);
         QCOMPARE(s.code, 2);
-        QVERIFY(s.lignes.isEmpty());
-        QCOMPARE(s.erreurs, message + QStringLiteral("\nEssayez « cartulane-cli --help ».\n"));
+        QVERIFY(s.lignes().isEmpty());
+        QCOMPARE(s.erreur(), message + QStringLiteral("\nEssayez « cartulane-cli --help ».\n"));
     }
 };
 
