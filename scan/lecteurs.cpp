@@ -1,45 +1,26 @@
 #include "scan/lecteurs.h"
 
-#include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QPair>
 #include <QSet>
+#include <QStorageInfo>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
 constexpr qsizetype MaxLecteurs = 8;
 
-bool EstOctal(char c) {
-    return c >= '0' && c <= '7';
-}
-
-// The kernel writes a space, a tab, a line feed and a backslash of a field as \040,
-// \011, \012 and \134.
-QByteArray Desechapper(const QByteArray &champ) {
-    QByteArray sortie;
-    sortie.reserve(champ.size());
-    for (qsizetype i = 0; i < champ.size(); ++i) {
-        if (champ.at(i) == '\\' && i + 3 < champ.size() && champ.at(i + 1) <= '3' &&
-            EstOctal(champ.at(i + 1)) && EstOctal(champ.at(i + 2)) && EstOctal(champ.at(i + 3))) {
-            sortie.append(char((champ.at(i + 1) - '0') * 64 + (champ.at(i + 2) - '0') * 8 +
-                               (champ.at(i + 3) - '0')));
-            i += 3;
-        } else {
-            sortie.append(champ.at(i));
-        }
-    }
-    return sortie;
-}
-
 // File systems of the kernel and the desktop that hold no user files.
-bool EstPseudo(const QByteArray &type, const QString &pointMontage) {
+bool EstPseudo(const Montage &montage) {
     // A container's or a live system's root is an overlay; elsewhere overlays are the
     // layers of containers.
-    if (type == "overlay" || type == "aufs")
-        return pointMontage != QLatin1String("/");
-    static const QByteArrayList pseudos = {
+    if (montage.typeFs == QLatin1String("overlay") || montage.typeFs == QLatin1String("aufs"))
+        return montage.pointMontage != QLatin1String("/");
+    static const QStringList pseudos = {
         "autofs",       "binfmt_misc", "binder",          "bpf",         "cgroup",
         "cgroup2",      "configfs",    "debugfs",         "devpts",      "devtmpfs",
         "efivarfs",     "fusectl",     "hugetlbfs",       "mqueue",      "nfsd",
@@ -47,48 +28,29 @@ bool EstPseudo(const QByteArray &type, const QString &pointMontage) {
         "rpc_pipefs",   "securityfs",  "selinuxfs",       "squashfs",    "sysfs",
         "tmpfs",        "tracefs",     "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs",
         "fuse.snapfuse"};
-    return pseudos.contains(type);
-}
-
-struct Ligne {
-    Montage montage;
-    QByteArray racine; // folder of the file system shown at the mount point
-    bool pseudo = false;
-};
-
-// One line: id, parent id, major:minor, root, mount point, options, optional fields,
-// "-", type, source, super options.
-bool AnalyserLigne(const QByteArray &texte, Ligne &ligne) {
-    QByteArrayList champs;
-    for (const QByteArray &champ : texte.split(' '))
-        if (!champ.isEmpty())
-            champs.append(champ);
-    if (champs.size() < 10)
-        return false;
-    qsizetype tiret = 6;
-    while (tiret < champs.size() && champs.at(tiret) != "-")
-        ++tiret;
-    if (tiret + 2 >= champs.size())
-        return false;
-    ligne.montage.peripherique = QString::fromLatin1(champs.at(2));
-    ligne.racine = Desechapper(champs.at(3));
-    ligne.montage.pointMontage = QFile::decodeName(Desechapper(champs.at(4)));
-    ligne.montage.typeFs = QFile::decodeName(champs.at(tiret + 1));
-    ligne.montage.source = QFile::decodeName(Desechapper(champs.at(tiret + 2)));
-    ligne.pseudo = EstPseudo(champs.at(tiret + 1), ligne.montage.pointMontage);
-    return ligne.montage.pointMontage.startsWith(QLatin1Char('/'));
+    return pseudos.contains(montage.typeFs);
 }
 
 QString Canonique(const QString &chemin) {
     return QFileInfo(chemin).canonicalFilePath();
 }
 
+// "major:minor" of the file system that holds the path; empty when it cannot be read.
+QString NumeroPeripherique(const QString &chemin) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+        return QString();
+    return QStringLiteral("%1:%2").arg(major(st.st_dev)).arg(minor(st.st_dev));
+}
+
 // The sysfs folder of the disk that holds a mounted block device (the disk itself for
 // a partition); empty when the mount is not on a block device known there.
 QString DossierDisque(const Montage &montage, const QString &sysfs) {
     QString dossier;
-    if (!montage.peripherique.isEmpty() && !montage.peripherique.startsWith(QLatin1String("0:")))
-        dossier = Canonique(sysfs + QLatin1String("/dev/block/") + montage.peripherique);
+    const QString numero = montage.peripherique.isEmpty() ? NumeroPeripherique(montage.pointMontage)
+                                                          : montage.peripherique;
+    if (!numero.isEmpty() && !numero.startsWith(QLatin1String("0:")))
+        dossier = Canonique(sysfs + QLatin1String("/dev/block/") + numero);
     // btrfs and a few others show an anonymous device number: go by the device's name,
     // links such as /dev/mapper/x or /dev/disk/by-uuid/y followed.
     if (dossier.isEmpty() && montage.source.startsWith(QLatin1String("/dev/"))) {
@@ -109,31 +71,36 @@ bool DisqueAmovible(const QString &dossierDisque) {
 
 } // namespace
 
-QVector<Montage> AnalyserMountinfo(const QByteArray &texte) {
-    QVector<Ligne> lignes;
-    for (const QByteArray &brute : texte.split('\n')) {
-        Ligne ligne;
-        if (AnalyserLigne(brute, ligne))
-            lignes.append(ligne);
-    }
+QVector<Montage> MontagesDuSysteme() {
+    QVector<Montage> montages;
+    const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    for (const QStorageInfo &volume : volumes)
+        montages.append({volume.rootPath(), QString::fromLatin1(volume.fileSystemType()),
+                         QFile::decodeName(volume.device()), QString(),
+                         QFile::decodeName(volume.subvolume())});
+    return montages;
+}
+
+QVector<Montage> MontagesUtiles(const QVector<Montage> &montages) {
     // A later mount on the same mount point hides the earlier ones.
     QHash<QString, qsizetype> derniere;
-    for (qsizetype i = 0; i < lignes.size(); ++i)
-        derniere.insert(lignes.at(i).montage.pointMontage, i);
+    for (qsizetype i = 0; i < montages.size(); ++i)
+        derniere.insert(montages.at(i).pointMontage, i);
 
-    QVector<Montage> montages;
-    QSet<QByteArray> vus;
-    for (qsizetype i = 0; i < lignes.size(); ++i) {
-        const Ligne &ligne = lignes.at(i);
-        if (ligne.pseudo || derniere.value(ligne.montage.pointMontage) != i)
+    QVector<Montage> utiles;
+    QSet<QPair<QString, QString>> vus;
+    for (qsizetype i = 0; i < montages.size(); ++i) {
+        const Montage &montage = montages.at(i);
+        if (!montage.pointMontage.startsWith(QLatin1Char('/')) || EstPseudo(montage) ||
+            derniere.value(montage.pointMontage) != i)
             continue;
-        const QByteArray vue = ligne.montage.peripherique.toLatin1() + ' ' + ligne.racine;
-        if (vus.contains(vue))
+        const QString racine = montage.racine.isEmpty() ? QStringLiteral("/") : montage.racine;
+        if (vus.contains({montage.source, racine}))
             continue;
-        vus.insert(vue);
-        montages.append(ligne.montage);
+        vus.insert({montage.source, racine});
+        utiles.append(montage);
     }
-    return montages;
+    return utiles;
 }
 
 TypeLecteur TypeDuMontage(const Montage &montage, const QString &sysfs) {
@@ -165,10 +132,7 @@ QVector<Lecteur> LecteursDesMontages(const QVector<Montage> &montages, const QSt
 }
 
 QVector<Lecteur> ListerLecteurs() {
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly))
-        return {};
-    return LecteursDesMontages(AnalyserMountinfo(table.readAll()));
+    return LecteursDesMontages(MontagesUtiles(MontagesDuSysteme()));
 }
 
 bool LecteurPret(const QString &chemin) {

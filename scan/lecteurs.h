@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QVector>
 
@@ -11,20 +10,23 @@ struct Lecteur {
     TypeLecteur type = TypeLecteur::Indetermine;
 };
 
-// One mount of the mount table, its escapes (\040 for a space...) decoded.
+// One mounted volume, as QStorageInfo tells it.
 struct Montage {
-    QString pointMontage;
+    QString pointMontage; // rootPath()
     QString typeFs;       // "ext4", "iso9660", "fuse.sshfs"...
-    QString source;       // the device or share as the table names it ("/dev/sdb1", "nas:/x")
-    QString peripherique; // "major:minor" of the mounted file system
+    QString source;       // the device or share ("/dev/sdb1", "nas:/x")
+    QString peripherique; // "major:minor" of the file system; empty: asked of the mount point
+    QString racine;       // the folder of the file system shown there; empty for its root
 };
 
-// The mounts of a /proc/self/mountinfo text that hold files, in table order. Left out:
-// pseudo file systems (proc, sysfs, tmpfs, cgroup...), packaged images (squashfs),
-// container layers (overlay, unless it is the root "/"), a mount hidden by a later one
-// on the same mount point, and a second mount of the same folder of the same file
-// system. Malformed lines are skipped.
-QVector<Montage> AnalyserMountinfo(const QByteArray &texte);
+// The volumes of QStorageInfo::mountedVolumes(), in mount-table order, as they come.
+QVector<Montage> MontagesDuSysteme();
+
+// The mounts that hold files, in table order. Left out: pseudo file systems (proc, sysfs,
+// tmpfs, cgroup...), packaged images (squashfs), container layers (overlay, unless it is
+// the root "/"), a mount hidden by a later one on the same mount point, a second mount of
+// the same folder of the same file system, and mount points that are not absolute.
+QVector<Montage> MontagesUtiles(const QVector<Montage> &montages);
 
 // Kind of drive of a mount: CD-ROM and network by file-system type; a block device
 // (found under sysfs, "/sys" on a running system) is removable when its disk says so,
@@ -37,8 +39,8 @@ TypeLecteur TypeDuMontage(const Montage &montage, const QString &sysfs = QString
 QVector<Lecteur> LecteursDesMontages(const QVector<Montage> &montages,
                                      const QString &sysfs = QStringLiteral("/sys"));
 
-// Mounted volumes that hold files, in mount-table order, at most eight: the mounts of this
-// system's table given to LecteursDesMontages.
+// Mounted volumes that hold files, in mount-table order, at most eight: the useful mounts
+// of this system given to LecteursDesMontages.
 QVector<Lecteur> ListerLecteurs();
 
 // True when the path is absolute in this platform's form and names an existing,

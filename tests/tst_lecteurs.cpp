@@ -3,36 +3,40 @@
 #include "support/Privileges.h"
 
 #include <QtTest>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 Q_DECLARE_METATYPE(TypeLecteur)
+Q_DECLARE_METATYPE(Montage)
 
 namespace {
 
-// A mount table as a desktop shows it: pseudo file systems, a snap, a container layer, a
-// mount point hidden by a later mount, a folder mounted twice, escaped names.
-const QByteArray TableExemple =
-    "22 28 0:21 / /proc rw,nosuid,relatime shared:12 - proc proc rw\n"
-    "23 28 0:22 / /sys rw,relatime shared:7 - sysfs sysfs rw\n"
-    "24 28 0:5 / /dev rw,nosuid shared:2 - devtmpfs udev rw,size=8g\n"
-    "28 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw,errors=remount-ro\n"
-    "29 28 8:1 / /boot/efi rw,relatime shared:3 master:1 - vfat /dev/sda1 rw\n"
-    "30 28 0:25 / /run rw,nosuid,nodev - tmpfs tmpfs rw,mode=755\n"
-    "31 23 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
-    "40 28 7:0 / /snap/core/1234 ro,nodev,relatime shared:30 - squashfs /dev/loop0 ro\n"
-    "41 28 8:17 / /media/jean/CLE\\040USB rw,nosuid,nodev - vfat /dev/sdb1 rw\n"
-    "42 28 11:0 / /media/cdrom ro,nosuid - iso9660 /dev/sr0 ro\n"
-    "43 28 0:50 / /mnt/nas rw,relatime - nfs4 nas:/partage rw,vers=4.2\n"
-    "44 28 0:51 / /home/jean/distant rw - fuse.sshfs jean@serveur:/ rw\n"
-    "45 28 0:60 / /var/lib/docker/overlay2/abc/merged rw - overlay overlay rw\n"
-    "46 28 8:2 / /mnt/double rw,relatime - ext4 /dev/sda2 rw\n"
-    "47 28 8:2 /home/jean/Documents /mnt/docs rw,relatime - ext4 /dev/sda2 rw\n"
-    "48 28 8:33 / /mnt/cache rw - ext4 /dev/sdc1 rw\n"
-    "49 28 0:70 / /mnt/cache rw - tmpfs tmpfs rw\n"
-    "ligne sans rapport\n"
-    "50 28 0:45 / /mnt/btrfs rw - btrfs /dev/sdd1 rw,subvol=/\n"
-    "51 28 8:65 / /mnt/tab\\011et\\134barre rw - ext4 /dev/sde1 rw\n"
-    "52 28 8:81 / /media/jean/Cl\xc3\xa9 rw - exfat /dev/sdf1 rw\n"
-    "53 28 0:80 / /run/user/1000/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw\n";
+// A mount table as a desktop shows it, in QStorageInfo's words: pseudo file systems, a
+// snap, a container layer, a mount point hidden by a later mount, a folder mounted twice,
+// odd names, and a volume QStorageInfo could not look at (no mount point).
+const QVector<Montage> TableExemple = {
+    {"/proc", "proc", "proc", "0:21", ""},
+    {"/sys", "sysfs", "sysfs", "0:22", ""},
+    {"/dev", "devtmpfs", "udev", "0:5", ""},
+    {"/", "ext4", "/dev/sda2", "8:2", ""},
+    {"/boot/efi", "vfat", "/dev/sda1", "8:1", ""},
+    {"/run", "tmpfs", "tmpfs", "0:25", ""},
+    {"/sys/fs/cgroup", "cgroup2", "cgroup2", "0:26", ""},
+    {"/snap/core/1234", "squashfs", "/dev/loop0", "7:0", ""},
+    {"/media/jean/CLE USB", "vfat", "/dev/sdb1", "8:17", ""},
+    {"/media/cdrom", "iso9660", "/dev/sr0", "11:0", ""},
+    {"/mnt/nas", "nfs4", "nas:/partage", "0:50", ""},
+    {"/home/jean/distant", "fuse.sshfs", "jean@serveur:/", "0:51", ""},
+    {"/var/lib/docker/overlay2/abc/merged", "overlay", "overlay", "0:60", ""},
+    {"/mnt/double", "ext4", "/dev/sda2", "8:2", "/"},
+    {"/mnt/docs", "ext4", "/dev/sda2", "8:2", "/home/jean/Documents"},
+    {"/mnt/cache", "ext4", "/dev/sdc1", "8:33", ""},
+    {"/mnt/cache", "tmpfs", "tmpfs", "0:70", ""},
+    {"", "", "", "", ""},
+    {"/mnt/btrfs", "btrfs", "/dev/sdd1", "0:45", "/"},
+    {"/mnt/tab\tet\\barre", "ext4", "/dev/sde1", "8:65", ""},
+    {"/media/jean/Cl\u00e9", "exfat", "/dev/sdf1", "8:81", ""},
+    {"/run/user/1000/gvfs", "fuse.gvfsd-fuse", "gvfsd-fuse", "0:80", ""}};
 
 } // namespace
 
@@ -83,9 +87,10 @@ private slots:
     }
 
     void analyse() {
+        const QVector<Montage> montages = MontagesUtiles(TableExemple);
         QStringList points;
         QStringList types;
-        for (const Montage &montage : AnalyserMountinfo(TableExemple)) {
+        for (const Montage &montage : montages) {
             points << montage.pointMontage;
             types << montage.typeFs;
         }
@@ -102,41 +107,55 @@ private slots:
         QCOMPARE(points, attendus);
         QCOMPARE(types.at(3), QStringLiteral("iso9660"));
         QCOMPARE(types.at(5), QStringLiteral("fuse.sshfs"));
-
-        const QVector<Montage> montages = AnalyserMountinfo(TableExemple);
         QCOMPARE(montages.at(4).source, QStringLiteral("nas:/partage"));
         QCOMPARE(montages.at(2).peripherique, QStringLiteral("8:17"));
     }
 
     void analyseCasLimites_data() {
-        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QVector<Montage>>("table");
         QTest::addColumn<QStringList>("points");
-        QTest::newRow("vide") << QByteArray() << QStringList();
-        QTest::newRow("racine en overlay") << QByteArray("1 0 0:50 / / rw - overlay overlay rw\n")
-                                           << QStringList{QStringLiteral("/")};
-        QTest::newRow("sans fin de ligne")
-            << QByteArray("28 1 8:2 / / rw - ext4 /dev/sda2 rw") << QStringList{"/"};
-        QTest::newRow("champs manquants")
-            << QByteArray("28 1 8:2 / /a rw - ext4\n29 1 8:3 / /b rw ext4 /dev/sdb rw x y z\n")
-            << QStringList();
-        QTest::newRow("retours chariot")
-            << QByteArray("28 1 8:2 / /a rw - ext4 /dev/sda2 rw\r\n") << QStringList{"/a"};
-        QTest::newRow("echappement incomplet")
-            << QByteArray("28 1 8:2 / /a\\04 rw - ext4 /dev/sda2 rw\n")
-            << QStringList{QStringLiteral("/a\\04")};
-        QTest::newRow("saut de ligne echappe")
-            << QByteArray("28 1 8:2 / /a\\012b rw - ext4 /dev/sda2 rw\n")
-            << QStringList{QStringLiteral("/a\nb")};
+        QTest::newRow("vide") << QVector<Montage>() << QStringList();
+        QTest::newRow("racine en overlay")
+            << QVector<Montage>{{"/", "overlay", "overlay", "0:50", ""}} << QStringList{"/"};
         QTest::newRow("point relatif")
-            << QByteArray("28 1 8:2 / a rw - ext4 /dev/sda2 rw\n") << QStringList();
+            << QVector<Montage>{{"a", "ext4", "/dev/sda2", "8:2", ""}} << QStringList();
+        QTest::newRow("racine nommee ou non")
+            << QVector<Montage>{{"/a", "ext4", "/dev/sda2", "8:2", ""},
+                                {"/b", "ext4", "/dev/sda2", "8:2", "/"}}
+            << QStringList{"/a"};
+        QTest::newRow("meme dossier, autre systeme")
+            << QVector<Montage>{{"/a", "ext4", "/dev/sda2", "8:2", "/x"},
+                                {"/b", "ext4", "/dev/sdb1", "8:17", "/x"}}
+            << QStringList{"/a", "/b"};
+        QTest::newRow("montage cache puis rendu")
+            << QVector<Montage>{{"/a", "ext4", "/dev/sda2", "8:2", ""},
+                                {"/a", "tmpfs", "tmpfs", "0:70", ""},
+                                {"/a", "vfat", "/dev/sdb1", "8:17", ""}}
+            << QStringList{"/a"};
     }
     void analyseCasLimites() {
-        QFETCH(QByteArray, table);
+        QFETCH(QVector<Montage>, table);
         QFETCH(QStringList, points);
         QStringList obtenus;
-        for (const Montage &montage : AnalyserMountinfo(table))
+        for (const Montage &montage : MontagesUtiles(table))
             obtenus << montage.pointMontage;
         QCOMPARE(obtenus, points);
+    }
+
+    // This system's volumes, as QStorageInfo gives them, go through the same rules: the
+    // volumes offered are absolute folders of a kind that holds files, at most eight.
+    void systeme() {
+        const QVector<Montage> montages = MontagesUtiles(MontagesDuSysteme());
+        for (const Montage &montage : montages) {
+            QVERIFY2(QDir::isAbsolutePath(montage.pointMontage), qPrintable(montage.pointMontage));
+            QVERIFY(!montage.typeFs.isEmpty());
+            QVERIFY(montage.typeFs != QLatin1String("proc") &&
+                    montage.typeFs != QLatin1String("tmpfs"));
+        }
+        const QVector<Lecteur> lecteurs = ListerLecteurs();
+        QVERIFY(lecteurs.size() <= 8);
+        for (const Lecteur &lecteur : lecteurs)
+            QVERIFY(lecteur.type == TypeLecteur::Reseau || QFileInfo(lecteur.pointMontage).isDir());
     }
 
     void type_data() {
@@ -192,8 +211,26 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, peripherique);
         QFETCH(TypeLecteur, type);
-        const Montage montage{QStringLiteral("/mnt/x"), typeFs, source, peripherique};
+        const Montage montage{QStringLiteral("/mnt/x"), typeFs, source, peripherique, QString()};
         QCOMPARE(TypeDuMontage(montage, sysfs_.path()), type);
+    }
+
+    // A volume of this system comes without its device number: it is read from the mount
+    // point.
+    void numeroDuPointDeMontage() {
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(dossier_.path()).constData(), &st), 0);
+        const QString numero = QStringLiteral("%1:%2").arg(major(st.st_dev)).arg(minor(st.st_dev));
+        const Montage montage{dossier_.path(), "ext4", "/dev/cartulane-absent", "", ""};
+        if (numero.startsWith(QLatin1String("0:"))) {
+            // An anonymous number (overlay, btrfs) names no disk.
+            QCOMPARE(TypeDuMontage(montage, sysfs_.path()), TypeLecteur::Indetermine);
+            return;
+        }
+        Disque(QStringLiteral("cartulane-ici"), "1\n");
+        Lier(QStringLiteral("devices/pci/block/cartulane-ici"), QStringLiteral("cartulane-ici"),
+             numero);
+        QCOMPARE(TypeDuMontage(montage, sysfs_.path()), TypeLecteur::Amovible);
     }
 
     void lecteurPret_data() {
@@ -245,7 +282,7 @@ private slots:
         EcrireFichier(points.filePath("fichier"), "x");
         const auto m = [&points](const char *point, const char *typeFs, const char *source,
                                  const char *peripherique) {
-            return Montage{points.filePath(point), typeFs, source, peripherique};
+            return Montage{points.filePath(point), typeFs, source, peripherique, QString()};
         };
         const QVector<Montage> montages = {
             m("a", "ext4", "/dev/sda2", "8:2"),       m("b", "iso9660", "/dev/sr0", "11:0"),
