@@ -2,6 +2,7 @@
 
 #include "application/General.h"
 #include "catalogue/encodage.h"
+#include "catalogue/fichier_sur.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,7 +88,7 @@ bool RemplacerFichier(const QString &chemin, const QByteArray &octets) {
         fichier.cancelWriting();
         return false;
     }
-    return fichier.commit();
+    return ValiderFichier(fichier);
 }
 
 QByteArray OctetsLigne(const QString &ligne) {

@@ -1,6 +1,7 @@
 #include "catalogue/container.h"
 
 #include "catalogue/deflateur.h"
+#include "catalogue/fichier_sur.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -196,7 +197,7 @@ ResultatConteneur CompresserFichier(const QString &source, const QString &destin
     if (!deflateur.terminer(ecrire))
         return resultat;
     // A file that shrank while it was packed would not match its length.
-    resultat.ok = total == n && sortie.commit();
+    resultat.ok = total == n && ValiderFichier(sortie);
     return resultat;
 }
 

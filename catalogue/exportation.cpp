@@ -4,6 +4,7 @@
 #include "catalogue/export_csv.h"
 #include "catalogue/export_html.h"
 #include "catalogue/fiches_flux.h"
+#include "catalogue/fichier_sur.h"
 #include "catalogue/model.h"
 #include "catalogue/valeurs.h"
 #include "scan/formats.h"
@@ -82,7 +83,7 @@ template <typename Ecrire> ResultatExport VersFichier(const QString &chemin, Ecr
         fichier.cancelWriting();
         return ecrit ? ResultatExport::Echec : ResultatExport::Annule;
     }
-    return fichier.commit() ? ResultatExport::Ecrit : ResultatExport::Echec;
+    return ValiderFichier(fichier) ? ResultatExport::Ecrit : ResultatExport::Echec;
 }
 
 std::optional<bool> CatalogueCsv(const Catalogue &catalogue, const TestSelection &selection,

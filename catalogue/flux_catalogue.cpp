@@ -3,6 +3,7 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/contexte.h"
 #include "catalogue/deflateur.h"
+#include "catalogue/fichier_sur.h"
 #include "catalogue/model.h"
 
 #include <QFile>
@@ -94,7 +95,7 @@ FluxCatalogue::Fin FluxCatalogue::ecrire(const QString &fichierCourant, Contexte
     QSaveFile sortie(fichierCourant);
     const bool ecrit = sortie.open(QIODevice::WriteOnly) &&
                        sortie.write(EnteteLongueur(encodeur_.total())) == 4 &&
-                       sortie.write(paquet_) == paquet_.size() && sortie.commit();
+                       sortie.write(paquet_) == paquet_.size() && ValiderFichier(sortie);
     paquet_.clear();
     // The save by the work file leaves none behind either.
     QFile::remove(FichierTempDe(fichierCourant));

@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, testing and running Cartulane need, and those
 # given as arguments (the tools of a CI step).
 set -euo pipefail
-paquets=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
+paquets=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
+         libglib2.0-dev
          qt6-translations-l10n shared-mime-info xdg-utils fonts-dejavu-core
          dpkg-dev desktop-file-utils appstream man-db bash-completion libfile-mimeinfo-perl
          python3 "$@")

@@ -503,6 +503,27 @@ private slots:
         QCOMPARE(p.readAllStandardOutput().left(2), QByteArray("f\t"));
     }
 
+    // A disk too full for the new catalogue: the add fails and the old file stays whole,
+    // even when the last bytes would only have failed as the file was closed.
+    void disquePlein() {
+        QTemporaryDir d;
+        const QString ctn = d.filePath("plein.ctn");
+        QCOMPARE(LancerCli({"ajouter", ctn, "A", source_}).code, 0);
+        const QByteArray ancien = LireFichier(ctn);
+        QVERIFY(QDir().mkpath(d.filePath("b")));
+        for (int i = 0; i < 400; ++i)
+            EcrireFichier(d.filePath("b/fichier_" + QString::number(i * 7919) + ".txt"), "x");
+        QProcess p;
+        // 2 KiB at most per file: the new catalogue needs more, but less than Qt buffers.
+        p.start("/bin/sh",
+                {"-c", "trap '' XFSZ; ulimit -f 2 && exec \"$0\" ajouter \"$1\" B \"$2\"",
+                 QStringLiteral(CARTULANE_CLI), ctn, d.filePath("b")});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(LireFichier(ctn), ancien);
+    }
+
     // Two adds to one catalogue at once: the second waits for the first, and both sources
     // are kept.
     void deuxAjoutsEnMemeTemps() {

@@ -203,6 +203,17 @@ private slots:
         EcrireFichier(chemin("source.txt"), "nouveau");
         QVERIFY(!CompresserFichier(chemin("source.txt"), chemin("garde.ctn"), 42).ok);
         QCOMPARE(LireFichier(chemin("garde.ctn")), ancien);
+        // No room for the new file, as on a full disk: its writes fail, even those that only
+        // reach the disk when the file is closed, and the old one stays.
+        QByteArray grand;
+        for (int i = 0; i < 2000; ++i)
+            grand += QByteArray::number(i * 7919) + "\r\n";
+        EcrireFichier(chemin("grand.txt"), grand);
+        {
+            const LimiteTailleFichier limite(quint64(ancien.size()) + 64);
+            QVERIFY(!CompresserFichier(chemin("grand.txt"), chemin("garde.ctn"), 9).ok);
+        }
+        QCOMPARE(LireFichier(chemin("garde.ctn")), ancien);
         QCOMPARE(QDir(dossier_.path()).entryList({"garde.ctn*"}, QDir::Files | QDir::Hidden),
                  QStringList{"garde.ctn"});
     }

@@ -66,7 +66,10 @@ private slots:
         qputenv("XDG_CONFIG_DIRS", chemin(QStringLiteral("etc")).toLocal8Bit());
         qputenv("XDG_DATA_HOME", chemin(QStringLiteral("local")).toLocal8Bit());
         qputenv("XDG_DATA_DIRS", chemin(QStringLiteral("share")).toLocal8Bit());
-        qunsetenv("XDG_CURRENT_DESKTOP");
+        // The desktop's own lists are read for the desktop of the session.
+        qputenv("XDG_CURRENT_DESKTOP", "Test");
+        // The desktop takes the names of programs in the language of the environment.
+        qputenv("LANGUAGE", "fr_FR");
 
         QImage rouge(32, 32, QImage::Format_ARGB32);
         rouge.fill(Qt::red);
@@ -74,16 +77,25 @@ private slots:
         QDir().mkpath(chemin(QStringLiteral("icones")));
         QVERIFY(rouge.save(iconeEditeur_));
 
+        // A program whose command is missing is not offered: these two exist.
+        const QByteArray editeur = chemin(QStringLiteral("bin/editeur")).toUtf8();
+        const QByteArray autre = chemin(QStringLiteral("bin/autre")).toUtf8();
+        for (const QByteArray &programme : {editeur, autre}) {
+            QVERIFY(Ecrire(QString::fromUtf8(programme), "#!/bin/sh\n"));
+            QVERIFY(QFile::setPermissions(QString::fromUtf8(programme),
+                                          QFile::ReadOwner | QFile::ExeOwner));
+        }
         const QString apps = chemin(QStringLiteral("share/applications/"));
         QVERIFY(Ecrire(apps + QStringLiteral("editeur.desktop"),
                        "[Desktop Entry]\nType=Application\nName=Text Editor\n"
                        "Name[fr]=\xc3\x89"
-                       "diteur de texte\nExec=editeur %f\nIcon=" +
-                           iconeEditeur_.toUtf8() + "\nMimeType=text/plain;\n"));
+                       "diteur de texte\nExec=" +
+                           editeur + " %f\nIcon=" + iconeEditeur_.toUtf8() +
+                           "\nMimeType=text/plain;\n"));
         // Alphabetically first: it would win text/plain without the default below.
         QVERIFY(Ecrire(apps + QStringLiteral("autre-editeur.desktop"),
-                       "[Desktop Entry]\nType=Application\nName=Autre\nExec=autre\n"
-                       "MimeType=text/plain;\n"));
+                       "[Desktop Entry]\nType=Application\nName=Autre\nExec=" + autre +
+                           "\nMimeType=text/plain;\n"));
         QVERIFY(Ecrire(apps + QStringLiteral("visionneuse.desktop"),
                        "# Visionneuse\n[Desktop Entry]\nType=Application\nName=Viewer\n"
                        "Name[fr_FR]=Visionneuse d'images\nName[de]=Bildbetrachter\n"
@@ -92,16 +104,34 @@ private slots:
         QVERIFY(Ecrire(apps + QStringLiteral("lecteurpdf.desktop"),
                        "[Desktop Entry]\nType=Application\nName=PDF\n"
                        "MimeType=application/pdf;\n"));
+        // Every type is an application/octet-stream: the catch-all is never offered.
+        QVERIFY(Ecrire(apps + QStringLiteral("hexa.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=Hexa\nExec=" + autre +
+                           "\nMimeType=application/octet-stream;\n"));
+        // Installed for all, deleted by the user at their level.
         QVERIFY(Ecrire(apps + QStringLiteral("cache.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=Cache\n"
+                       "MimeType=application/zip;\n"));
+        QVERIFY(Ecrire(chemin(QStringLiteral("local/applications/cache.desktop")),
                        "[Desktop Entry]\nType=Application\nName=Cache\nHidden=true\n"
                        "MimeType=application/zip;\n"));
         QVERIFY(Ecrire(apps + QStringLiteral("kde/ecrivain.desktop"),
                        "[Desktop Entry]\nType=Application\nName=Writer\n"
                        "Name[fr]=\xc3\x89"
                        "crivain\\sde\\slettres\n"));
+        // The index of the declared types, as update-desktop-database writes it.
+        QVERIFY(Ecrire(apps + QStringLiteral("mimeinfo.cache"),
+                       "[MIME Cache]\napplication/octet-stream=hexa.desktop;\n"
+                       "application/pdf=lecteurpdf.desktop;\n"
+                       "application/zip=cache.desktop;\nimage/jpeg=visionneuse.desktop;\n"
+                       "image/png=visionneuse.desktop;\n"
+                       "text/plain=autre-editeur.desktop;editeur.desktop;\n"));
         QVERIFY(Ecrire(chemin(QStringLiteral("config/mimeapps.list")),
                        "[Default Applications]\ntext/plain=absent.desktop;editeur.desktop;\n"
+                       "text/csv=editeur.desktop;\n"
                        "[Removed Associations]\napplication/pdf=lecteurpdf.desktop;\n"));
+        QVERIFY(Ecrire(chemin(QStringLiteral("config/test-mimeapps.list")),
+                       "[Default Applications]\ntext/csv=autre-editeur.desktop\n"));
         QVERIFY(Ecrire(chemin(QStringLiteral("etc/mimeapps.list")),
                        "[Added Associations]\n"
                        "application/vnd.oasis.opendocument.text=kde-ecrivain.desktop;\n"));
@@ -311,8 +341,13 @@ private slots:
     }
 
     void association() {
-        const AssociationFichier a = ChercherAssociation(
-            QStringLiteral("NOTES.TXT"), CheminsXdg::duSysteme(), QLocale(QLocale::English));
+        // An English session: GIO reads its language in the environment, our own reading of
+        // the desktop files in the default locale.
+        qputenv("LANGUAGE", "en");
+        QLocale::setDefault(QLocale(QLocale::English));
+        const AssociationFichier a = ChercherAssociation(QStringLiteral("NOTES.TXT"));
+        qputenv("LANGUAGE", "fr_FR");
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         QCOMPARE(a.typeMime, QStringLiteral("text/plain"));
         QCOMPARE(a.nom, QStringLiteral("Text Editor"));
         QCOMPARE(a.icone, iconeEditeur_);
@@ -323,15 +358,9 @@ private slots:
 
     // The desktop's own file for its session comes before the common one.
     void associationDuBureau() {
-        QVERIFY(Ecrire(chemin(QStringLiteral("config/test-mimeapps.list")),
-                       "[Default Applications]\ntext/plain=autre-editeur.desktop\n"));
-        CheminsXdg chemins = CheminsXdg::duSysteme();
-        QCOMPARE(ChercherAssociation(QStringLiteral("a.txt"), chemins).nom,
+        QCOMPARE(ChercherAssociation(QStringLiteral("a.csv")).nom, QStringLiteral("Autre"));
+        QCOMPARE(ChercherAssociation(QStringLiteral("a.txt")).nom,
                  QStringLiteral("Éditeur de texte"));
-        chemins.bureaux = {QStringLiteral("test")};
-        QCOMPARE(ChercherAssociation(QStringLiteral("a.txt"), chemins).nom,
-                 QStringLiteral("Autre"));
-        QFile::remove(chemin(QStringLiteral("config/test-mimeapps.list")));
     }
 
     void atteindreDossierPresent() {

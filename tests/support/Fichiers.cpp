@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <QtTest>
+#include <csignal>
 #include <zlib.h>
 
 QByteArray LireFichier(const QString &chemin, const QByteArray &siAbsent) {
@@ -34,4 +35,17 @@ QByteArray Conteneur(const QByteArray &texte) {
 
 void EcrireConteneur(const QString &chemin, const QByteArray &texte) {
     EcrireFichier(chemin, Conteneur(texte));
+}
+
+LimiteTailleFichier::LimiteTailleFichier(rlim_t octets) {
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &avant_), 0);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = avant_;
+    limite.rlim_cur = octets;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+}
+
+LimiteTailleFichier::~LimiteTailleFichier() {
+    ::setrlimit(RLIMIT_FSIZE, &avant_);
+    std::signal(SIGXFSZ, signal_);
 }
