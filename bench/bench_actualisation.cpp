@@ -1,6 +1,7 @@
 // Adding a folder and refreshing the source made from it, in memory, as the window runs
 // them. Prints the best CPU seconds of a few runs of each, for actualisation.sh:
 // "ajout S N" and "actualisation S N" (N records in the catalogue afterwards).
+#include "bench/mesure.h"
 #include "catalogue/contexte.h"
 #include "catalogue/model.h"
 #include "scan/actualisation.h"
@@ -11,15 +12,7 @@
 #include <cstdio>
 #include <ctime>
 
-namespace {
-
-double SecondesProcesseur() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);

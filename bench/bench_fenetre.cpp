@@ -5,6 +5,7 @@
 // freeze in milliseconds, then counts.
 #include "application/Dialogues.h"
 #include "application/General.h"
+#include "bench/veille.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/frmMain.h"
 
@@ -37,30 +38,6 @@ public:
 
 private:
     QString fichier_;
-};
-
-// Longest interval between two turns of the event loop while it runs.
-class Veille : public QObject {
-public:
-    Veille() {
-        minuterie_.setInterval(1);
-        connect(&minuterie_, &QTimer::timeout, this,
-                [this] { pire_ = qMax(pire_, depuis_.restart()); });
-    }
-    void demarrer() {
-        pire_ = 0;
-        depuis_.start();
-        minuterie_.start();
-    }
-    qint64 arreter() {
-        minuterie_.stop();
-        return qMax(pire_, depuis_.elapsed());
-    }
-
-private:
-    QTimer minuterie_;
-    QElapsedTimer depuis_;
-    qint64 pire_ = 0;
 };
 
 void Cliquer(QTreeView *arbre, const QModelIndex &index) {

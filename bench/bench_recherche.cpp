@@ -3,6 +3,7 @@
 // named NOM. Prints the best CPU seconds of a few runs of each, for recherche.sh:
 // "recherche S N", "doubles S N" and "tousdoubles S N" (N rows found), all duplicates
 // over the whole catalogue by name and size.
+#include "bench/mesure.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/contexte.h"
 #include "catalogue/model.h"
@@ -16,20 +17,6 @@
 #include <vector>
 
 namespace {
-
-double SecondesProcesseur() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// Keeps the rows as the window's model does: a shared copy of each record.
-class SortieListe : public SortieRecherche {
-public:
-    std::vector<QString> lignes;
-    void fichier(const QString &fiche) override { lignes.push_back(fiche); }
-    void dossier(const NoeudDossier &noeud) override { lignes.push_back(noeud.cle); }
-};
 
 template <typename Recherche> void Mesurer(const char *nom, Recherche recherche) {
     double meilleur = 1e9;

@@ -1,6 +1,7 @@
 // Source statistics against the name search over the same catalogue file, as the windows
 // run them: the best CPU seconds of five runs of each. Prints "statistiques S N" (N files
 // counted) and "recherche S N" (N rows found).
+#include "bench/mesure.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/contexte.h"
 #include "catalogue/model.h"
@@ -14,19 +15,6 @@
 #include <vector>
 
 namespace {
-
-double SecondesProcesseur() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-class SortieListe : public SortieRecherche {
-public:
-    std::vector<QString> lignes;
-    void fichier(const QString &fiche) override { lignes.push_back(fiche); }
-    void dossier(const NoeudDossier &noeud) override { lignes.push_back(noeud.cle); }
-};
 
 template <typename Mesure> void Mesurer(const char *nom, Mesure mesure) {
     double meilleur = 1e9;

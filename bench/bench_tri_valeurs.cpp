@@ -5,6 +5,7 @@
 // in their new order, and the longest time the window went without handling its events.
 #include "application/Dialogues.h"
 #include "application/General.h"
+#include "bench/veille.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/valeurs.h"
 #include "dialogs/frmRecherche.h"
@@ -33,30 +34,6 @@ public:
     }
     QString choisirDossier(QWidget *, const QString &, const QString &) override { return {}; }
     bool ouvrirUrl(const QUrl &) override { return true; }
-};
-
-// Longest interval between two turns of the event loop while it runs.
-class Veille : public QObject {
-public:
-    Veille() {
-        minuterie_.setInterval(1);
-        connect(&minuterie_, &QTimer::timeout, this,
-                [this] { pire_ = qMax(pire_, depuis_.restart()); });
-    }
-    void demarrer() {
-        pire_ = 0;
-        depuis_.start();
-        minuterie_.start();
-    }
-    qint64 arreter() {
-        minuterie_.stop();
-        return qMax(pire_, depuis_.elapsed());
-    }
-
-private:
-    QTimer minuterie_;
-    QElapsedTimer depuis_;
-    qint64 pire_ = 0;
 };
 
 // True when the column's values stand in the order asked, unreadable texts last.

@@ -9,3 +9,10 @@ struct Refus {
     QString titre;
     QString texte;
 };
+
+// A command named a source that the catalogue does not hold.
+inline Refus RefusSourceInconnue(const QString &nom) {
+    return Refus{QStringLiteral("Cartulane - Source inconnue"),
+                 QStringLiteral("Le catalogue ne contient aucune source nommée ") + nom +
+                     QLatin1Char('.')};
+}

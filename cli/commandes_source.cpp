@@ -91,10 +91,10 @@ int CommandeSupprimer(const QCommandLineParser &ligne, Console &console) {
             racine = r;
             break;
         }
-    if (racine < 0)
-        return console.echec(QStringLiteral("Cartulane - Source inconnue"),
-                             QStringLiteral("Le catalogue ne contient aucune source nommée ") +
-                                 nom + QLatin1Char('.'));
+    if (racine < 0) {
+        const Refus refus = RefusSourceInconnue(nom);
+        return console.echec(refus.titre, refus.texte);
+    }
     catalogue.supprimerFichesDeSource(nom);
     catalogue.synchroniserTable();
     catalogue.supprimerNoeud(racine);

@@ -3,6 +3,7 @@
 #include "application/General.h"
 #include "application/Twips.h"
 #include "dialogs/ModeleChangements.h"
+#include "dialogs/RangeeFermer.h"
 #include "resources/Icones.h"
 
 #include <QHBoxLayout>
@@ -56,17 +57,9 @@ frmActualisation::frmActualisation(const QString &nomSource, const RapportActual
     const EchelleTwips e = EchelleTwips::De(*this);
     lstChangements->setColumnWidth(ModeleChangements::ColChemin, e.pixelsX(5000));
 
-    btnFermer = new QPushButton(Icone(Image::Quitter), QStringLiteral("Fermer"), this);
-    btnFermer->setObjectName(QStringLiteral("btnFermer"));
-    btnFermer->setDefault(true);
-    connect(btnFermer, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto *bas = new QHBoxLayout;
-    bas->addStretch(1);
-    bas->addWidget(btnFermer);
     auto *disposition = new QVBoxLayout(this);
     disposition->addWidget(lblResume);
     disposition->addWidget(lstChangements, 1);
-    disposition->addLayout(bas);
+    disposition->addLayout(RangeeFermer(this, btnFermer));
     resize(e.pixelsX(12000), e.pixelsY(7000));
 }

@@ -3,6 +3,7 @@
 #include "application/General.h"
 #include "application/Twips.h"
 #include "dialogs/GraphiqueExtensions.h"
+#include "dialogs/RangeeFermer.h"
 #include "dialogs/frmInfosFichier.h"
 #include "resources/Icones.h"
 #include "scan/formats.h"
@@ -108,18 +109,10 @@ frmStatistiques::frmStatistiques(General &general, const QString &source, const 
     remplirExtensions(s);
     remplirPlusGros(s);
 
-    btnFermer = new QPushButton(Icone(Image::Quitter), QStringLiteral("Fermer"), this);
-    btnFermer->setObjectName(QStringLiteral("btnFermer"));
-    btnFermer->setDefault(true);
-    connect(btnFermer, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto *bas = new QHBoxLayout;
-    bas->addStretch(1);
-    bas->addWidget(btnFermer);
     auto *disposition = new QVBoxLayout(this);
     disposition->addWidget(Frame1);
     disposition->addWidget(tabStatistiques, 1);
-    disposition->addLayout(bas);
+    disposition->addLayout(RangeeFermer(this, btnFermer));
     const EchelleTwips echelle = EchelleTwips::De(*this);
     resize(QSize(echelle.pixelsX(9000), echelle.pixelsY(7500)).expandedTo(minimumSizeHint()));
 }

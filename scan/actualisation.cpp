@@ -160,9 +160,7 @@ qsizetype RacineDeSource(const Catalogue &catalogue, const QString &nom) {
 std::optional<Refus> RefusActualisation(const Catalogue &catalogue, const QString &nom) {
     const qsizetype racine = RacineDeSource(catalogue, nom);
     if (racine < 0)
-        return Refus{QStringLiteral("Cartulane - Source inconnue"),
-                     QStringLiteral("Le catalogue ne contient aucune source nommée ") + nom +
-                         QLatin1Char('.')};
+        return RefusSourceInconnue(nom);
     if (!LecteurPret(CheminDeRacine(catalogue.noeud(racine).cle)))
         return Refus{QStringLiteral("Cartulane - Non prêt"),
                      QStringLiteral("Le lecteur choisis n'est pas prêt ou n'existe pas.")};
