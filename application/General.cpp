@@ -40,15 +40,19 @@ void General::definirTraitementActif(bool actif) {
     contexte_->TraitementActif = actif;
 }
 
-void General::DebutTraitement() {
+void General::DebutTraitement(bool annulable) {
+    annulable_ = annulable;
     emit etatOccupeChange(true);
 }
 
 void General::FinTraitement() {
+    annulable_ = true;
     emit etatOccupeChange(false);
 }
 
 void General::Annuler() {
+    if (!annulable_)
+        return;
     contexte_->TraitementActif = false;
     FinTraitement();
 }

@@ -71,10 +71,13 @@ public:
     // The volumes that the add dialog offers: the mounted ones; tests give their own.
     std::function<QVector<Lecteur>()> lecteurs = ListerLecteurs;
 
-    // Enter and leave the busy state; they do not nest.
-    void DebutTraitement();
+    // Enter and leave the busy state; they do not nest. An operation that cannot be
+    // cancelled (a save) keeps Cancel disabled.
+    void DebutTraitement(bool annulable = true);
     void FinTraitement();
-    // The Cancel button: clears TraitementActif and leaves the busy state.
+    bool traitementAnnulable() const { return annulable_; }
+    // The Cancel button: clears TraitementActif and leaves the busy state. Does nothing
+    // while the operation cannot be cancelled.
     void Annuler();
 
 signals:
@@ -92,4 +95,5 @@ signals:
 private:
     class ContexteFenetre;
     std::unique_ptr<ContexteFenetre> contexte_;
+    bool annulable_ = true;
 };

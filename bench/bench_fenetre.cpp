@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,8 +32,9 @@ public:
     QString ouvrirFichier(QWidget *, const QString &, const QString &) override { return fichier_; }
     QString enregistrerFichier(QWidget *, const QString &, const QString &,
                                const QString &) override {
-        return {};
+        return enregistrement;
     }
+    QString enregistrement; // the Save As answer
     QString choisirDossier(QWidget *, const QString &, const QString &) override { return {}; }
     bool ouvrirUrl(const QUrl &) override { return true; }
 
@@ -123,6 +125,17 @@ int main(int argc, char **argv) {
         const double duree = Millisecondes(chrono);
         std::printf("%s %.0f %lld\n", commande, duree, static_cast<long long>(veille.arreter()));
     }
+
+    // Saving the whole catalogue under another name, through Save As.
+    dialogues.enregistrement = parametres.filePath(QStringLiteral("copie.ctn"));
+    veille.demarrer();
+    chrono.restart();
+    fenetre.findChild<QAction *>(QStringLiteral("mnuEnregSous"))->trigger();
+    QApplication::processEvents();
+    const double enregistrement = Millisecondes(chrono);
+    std::printf("enregistrement %.0f %lld %lld\n", enregistrement,
+                static_cast<long long>(veille.arreter()),
+                static_cast<long long>(QFileInfo(dialogues.enregistrement).size()));
 
     // Removing the first source: its records, the record table and its nodes.
     Cliquer(arbre, modele->indexDe(0));

@@ -38,4 +38,9 @@ read -r ms gel reste <<<"$(valeurs suppression)"
 [ -n "$reste" ] && [ "$reste" -lt "$fiches" ] || echec "la suppression d'une source n'a rien retire"
 echo "suppression d'une source: $ms ms, reste $reste fiches"
 mesure "gel a la suppression" "$gel" "$GEL_MAX" ms
+# Saving it (Save As, before the removal).
+read -r ms gel octets <<<"$(valeurs enregistrement)"
+[ -n "$octets" ] && [ "$octets" -gt 0 ] || echec "l'enregistrement n'a rien ecrit"
+echo "enregistrement de $fiches fiches: $ms ms"
+mesure "gel a l'enregistrement" "$gel" "$GEL_MAX" ms
 terminer

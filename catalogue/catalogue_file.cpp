@@ -269,16 +269,30 @@ Ecriture EncoderTexte(const Catalogue &catalogue, bool utf8, const PuitsTexte &p
     if (contexte)
         contexte->statut(QStringLiteral("Enregistrement des dossiers"));
     encodeur.entete();
-    for (qsizetype i = 0; suite() && i < catalogue.nombreNoeuds(); ++i)
+    const auto ceder = [contexte](qsizetype i) {
+        if (contexte && contexte->finTranche()) {
+            contexte->progression(i);
+            contexte->ceder();
+        }
+    };
+    if (contexte)
+        contexte->progressionPlage(0, catalogue.nombreNoeuds());
+    for (qsizetype i = 0; suite() && i < catalogue.nombreNoeuds(); ++i) {
         encodeur.noeud(catalogue.noeud(i));
+        ceder(i);
+    }
     if (suite()) {
         if (contexte)
             contexte->statut(QStringLiteral("Enregistrement des fichiers"));
         encodeur.section();
     }
     const QStringList &fiches = catalogue.List2();
-    for (qsizetype i = 0; suite() && i < fiches.size(); ++i)
+    if (contexte)
+        contexte->progressionPlage(0, fiches.size());
+    for (qsizetype i = 0; suite() && i < fiches.size(); ++i) {
         encodeur.fiche(fiches.at(i));
+        ceder(i);
+    }
     if (!encodeur.inadapte())
         vider();
     if (!recu)
@@ -374,7 +388,9 @@ ResultatEcriture EcrireCatalogueDetaille(const Catalogue &catalogue, const QStri
         return ResultatEcriture::Echec;
     }
     contexte.statut(QStringLiteral("Compression de la liste"));
-    const ResultatConteneur r = CompresserFichier(temp, fichierCourant, kNiveauCatalogue);
+    const ResultatConteneur r =
+        CompresserFichier(temp, fichierCourant, kNiveauCatalogue, &contexte);
+    contexte.progression(0);
     QFile::remove(temp);
     return r.ok && r.code == Z_OK ? ResultatEcriture::Faite : ResultatEcriture::Echec;
 }

@@ -50,11 +50,13 @@ bool TexteTropLong(const Catalogue &catalogue);
 // What to tell the user then (second line after a line break).
 QString TexteCatalogueTropLong(const QString &fichierCourant);
 
-// Writes the catalogue text to the work file, then packs it into the catalogue file, which
-// is replaced only once the new one is complete, and deletes the work file. Records come
-// from List2 (the authoritative list), so a TableFichiers left short by a cancel does not
-// matter. Reports "Enregistrement des dossiers", "Enregistrement des fichiers" and
-// "Compression de la liste" through the context; does not yield and cannot be cancelled.
+// Writes the catalogue text to the work file, then packs it on every core into the
+// catalogue file, which is replaced only once the new one is complete, and deletes the work
+// file. Records come from List2 (the authoritative list), so a TableFichiers left short by
+// a cancel does not matter. Reports "Enregistrement des dossiers", "Enregistrement des
+// fichiers" (progress over the nodes, then the records) and "Compression de la liste" (progress
+// over the text's bytes, then 0) through the context and yields by time slice, but cannot be
+// cancelled: TraitementActif is not read, and the catalogue must not change meanwhile.
 // Returns false on any failure, a text too long among them; the old catalogue file is then
 // left whole.
 // Left to the caller: the busy state, the window caption, the message, ListeEnregistree.

@@ -9,7 +9,9 @@
 #include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <zlib.h>
 
 #ifdef Q_OS_UNIX
@@ -137,6 +139,22 @@ ResultatConteneur Decompresser(QFile &source, const PuitsOctets &puits) {
     return resultat;
 }
 
+// Puts the new file's bytes on disk in a thread while events run: the commit that follows
+// syncs them again, but has little left to wait for.
+void SynchroniserEnCedant(QSaveFile &sortie, Contexte &contexte) {
+#ifdef Q_OS_UNIX
+    if (!sortie.flush())
+        return;
+    const int fd = sortie.handle();
+    auto synchro = std::async(std::launch::async, [fd] { return ::fdatasync(fd); });
+    while (synchro.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        contexte.ceder();
+#else
+    Q_UNUSED(sortie)
+    Q_UNUSED(contexte)
+#endif
+}
+
 } // namespace
 
 int CompresserOctets(QByteArray &octets, int niveau) {
@@ -205,6 +223,8 @@ ResultatConteneur CompresserFichier(const QString &source, const QString &destin
     }
     if (!deflateur.terminer(ecrire))
         return resultat;
+    if (contexte)
+        SynchroniserEnCedant(sortie, *contexte);
     // A file that shrank while it was packed would not match its length.
     resultat.ok = total == n && ValiderFichier(sortie);
     return resultat;

@@ -174,7 +174,7 @@ CommandesFichier::Sauvegarde CommandesFichier::enregistrer() {
     if (general_.FichierCourant.isEmpty())
         return enregistrerSous();
     general_.definirTraitementActif(true);
-    general_.DebutTraitement();
+    general_.DebutTraitement(false);
     return ecrire();
 }
 
@@ -205,7 +205,7 @@ CommandesFichier::Sauvegarde CommandesFichier::enregistrerSous() {
         signalerEchecEnregistrement();
         return Sauvegarde::Echec;
     }
-    general_.DebutTraitement();
+    general_.DebutTraitement(false);
     return ecrire();
 }
 

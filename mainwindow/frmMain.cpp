@@ -89,15 +89,20 @@ void frmMain::closeEvent(QCloseEvent *event) {
         return;
     }
     if (commandesEnCours_ > 0) {
-        // A long operation is letting events run beneath this request: cancel it and
-        // close once it has returned, so that the save question never runs halfway
-        // through a reading.
+        // A long operation is letting events run beneath this request: cancel it (a save
+        // cannot be) and close once it has returned, so that the save question never runs
+        // halfway through a reading.
         fermetureDemandee_ = true;
         general_.Annuler();
         event->ignore();
         return;
     }
-    if (!commandes_->DemandeFermeture()) {
+    // A save asked for here lets events run: a second request waits for its outcome.
+    ++commandesEnCours_;
+    const bool fermer = commandes_->DemandeFermeture();
+    --commandesEnCours_;
+    fermetureDemandee_ = false;
+    if (!fermer) {
         event->ignore();
         return;
     }
@@ -120,9 +125,9 @@ void frmMain::terminer() {
 void frmMain::etatOccupe(bool occupe) {
     // Disabling the controls sends the focus elsewhere (into the path box, its text
     // selected): it comes back to where it was once the window is free again.
-    if (occupe && !btnAnnuler->isEnabled())
+    if (occupe && Toolbar1->isEnabled())
         focusAvantOccupe_ = focusWidget();
-    btnAnnuler->setEnabled(occupe);
+    btnAnnuler->setEnabled(occupe && general_.traitementAnnulable());
     Toolbar1->setEnabled(!occupe);
     Frame1->setEnabled(!occupe);
     // Disabling a menu title leaves the shortcuts of its items alive: disable them too.

@@ -150,7 +150,9 @@ private slots:
         c.ajouterEnfant("Disque1 : D:\\", "Disque1 : D:\\Photos", "Photos");
         c.ajouterFiche("Disque1 : D:\\lisezmoi.txt*1,20*20/06/2002 16:33:17");
         c.ajouterFiche("Disque1 : D:\\Photos\\été.jpg*1 234,56*19/06/2002 09:12:00");
+        // The writer lets events run, but a save cannot be cancelled: the flag is not read.
         ContexteTest ctx;
+        ctx.aChaqueCession = [](ContexteTest &x) { x.TraitementActif = false; };
         QVERIFY(EcrireCatalogue(c, chemin("exemple.ctn"), ctx));
         QCOMPARE(
             Texte(chemin("exemple.ctn")),
@@ -163,7 +165,8 @@ private slots:
         QCOMPARE(ctx.statuts,
                  QStringList({"Enregistrement des dossiers", "Enregistrement des fichiers",
                               "Compression de la liste"}));
-        QCOMPARE(ctx.cessions, 0);
+        QVERIFY(ctx.cessions > 0);
+        QCOMPARE(ctx.progressions.last(), 0);
         QVERIFY(!QFile::exists(chemin("exemple.ctntmp")));
     }
 

@@ -151,6 +151,18 @@ class TestFenetrePrincipale : public QObject {
             position = cible->rect().center() + QPoint(decalage++ % 3, 0);
         QTest::mouseMove(cible, position);
     }
+    // Adds records enough for a save to take a while; returns the count.
+    qsizetype AjouterFiches(int n) {
+        Catalogue &c = general_->catalogue;
+        for (int i = 0; i < n; ++i)
+            c.ajouterFiche(
+                QStringLiteral("CD1 : /media/cd1/Photos/photo%1.jpg*%2,00*01/01/2010 10:00:00")
+                    .arg(i)
+                    .arg(i % 977));
+        c.synchroniserTable();
+        emit general_->fichesChangees();
+        return c.nombreFiches();
+    }
     QStringList historique() {
         QStringList textes;
         for (int i = 0; i < chemin()->count(); ++i)
@@ -1293,6 +1305,81 @@ private slots:
     void fenetresDesMenus() {
         QFETCH(QString, item);
         QTEST(FenetreModale([&] { action(qPrintable(item))->trigger(); }), "fenetre");
+    }
+
+    // --- save ---
+
+    // A save lets the event loop turn: busy throughout, Cancel disabled (a save cannot be
+    // cancelled, a press on it or a request to cancel changes nothing), the status tells
+    // the packing and the bar moves; the file reads back whole.
+    void enregistrementSansGel() {
+        const qsizetype fiches = AjouterFiches(60000);
+        const QString fichier = dossier_.filePath("sauve.ctn");
+        dialogues_.fichiersEnregistres = {fichier};
+        general_->contexte().definirDureeTranche(1);
+        QStringList statuts;
+        connect(general_.get(), &General::statutChange, this,
+                [&statuts](const QString &texte) { statuts << texte; });
+        auto *annuler = controle<QPushButton>("btnAnnuler");
+        auto *barre = controle<QProgressBar>("ProgressBar1");
+        int tours = 0;
+        bool toujoursOccupe = true;
+        bool barreBouge = false;
+        QTimer minuterie;
+        connect(&minuterie, &QTimer::timeout, this, [&] {
+            ++tours;
+            toujoursOccupe = toujoursOccupe && !annuler->isEnabled() &&
+                             !controle<QWidget>("Toolbar1")->isEnabled() &&
+                             !controle<QWidget>("Frame1")->isEnabled() &&
+                             !action("mnuOuvrir")->isEnabled();
+            barreBouge = barreBouge || barre->value() > barre->minimum();
+            QTest::mouseClick(annuler, Qt::LeftButton);
+            general_->Annuler();
+        });
+        minuterie.start(0);
+        action("mnuEnregSous")->trigger();
+        minuterie.stop();
+
+        QVERIFY(tours > 3);
+        QVERIFY(toujoursOccupe);
+        QVERIFY(barreBouge);
+        QVERIFY(statuts.contains("Compression de la liste"));
+        QCOMPARE(dialogues_.messages.size(), 1);
+        QCOMPARE(dialogues_.messages[0].titre, QString("Cartulane - Enregistrement OK"));
+        QVERIFY(general_->ListeEnregistree);
+        QVERIFY(controle<QWidget>("Toolbar1")->isEnabled());
+        QVERIFY(!annuler->isEnabled());
+        QCOMPARE(barre->value(), barre->minimum());
+        QVERIFY(!QFile::exists(fichier + "tmp"));
+        Catalogue relu;
+        Contexte contexte;
+        contexte.TraitementActif = true;
+        QCOMPARE(LireCatalogue(relu, fichier, contexte), ResultatLecture::Ok);
+        QCOMPARE(relu.nombreFiches(), fiches);
+        QVERIFY(relu.List2() == general_->catalogue.List2());
+    }
+
+    // A close request during a save waits for it, then closes without a question.
+    void fermeturePendantUnEnregistrement() {
+        const qsizetype fiches = AjouterFiches(60000);
+        const QString fichier = dossier_.filePath("ferme.ctn");
+        dialogues_.fichiersEnregistres = {fichier};
+        general_->contexte().definirDureeTranche(1);
+        bool occupeApres = true;
+        QTimer::singleShot(0, &w(), [&] {
+            w().close();
+            occupeApres = !controle<QWidget>("Toolbar1")->isEnabled();
+        });
+        action("mnuEnregSous")->trigger();
+        QVERIFY(occupeApres);
+        QTRY_VERIFY(!w().isVisible());
+        QCOMPARE(dialogues_.messages.size(), 1);
+        QCOMPARE(dialogues_.messages[0].titre, QString("Cartulane - Enregistrement OK"));
+        Catalogue relu;
+        Contexte contexte;
+        contexte.TraitementActif = true;
+        QCOMPARE(LireCatalogue(relu, fichier, contexte), ResultatLecture::Ok);
+        QCOMPARE(relu.nombreFiches(), fiches);
     }
 
     void fermeture() {
