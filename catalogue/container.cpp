@@ -1,5 +1,6 @@
 #include "catalogue/container.h"
 
+#include "catalogue/contexte.h"
 #include "catalogue/deflateur.h"
 #include "catalogue/fichier_sur.h"
 
@@ -163,7 +164,8 @@ int DecompresserOctets(QByteArray &octets, qint64 longueur) {
     return inflateur.codeFinal();
 }
 
-ResultatConteneur CompresserFichier(const QString &source, const QString &destination, int niveau) {
+ResultatConteneur CompresserFichier(const QString &source, const QString &destination, int niveau,
+                                    Contexte *contexte) {
     ResultatConteneur resultat;
     QFile entree;
     if (!OuvrirEnLecture(entree, source))
@@ -176,6 +178,13 @@ ResultatConteneur CompresserFichier(const QString &source, const QString &destin
     resultat.code = deflateur.code();
     if (resultat.code != Z_OK)
         return resultat;
+    if (contexte) {
+        contexte->progressionPlage(0, n);
+        deflateur.definirAttente([contexte, &deflateur] {
+            contexte->progression(deflateur.entreeLivree());
+            contexte->ceder();
+        });
+    }
     QSaveFile sortie(destination);
     if (!sortie.open(QIODevice::WriteOnly) || sortie.write(EnteteLongueur(n)) != 4)
         return resultat;

@@ -5,12 +5,13 @@
 #include <QString>
 #include <functional>
 
+class Contexte;
 class QFile;
 class QIODevice;
 
 // The catalogue container: L (4 bytes, little-endian, the unpacked length, 32-bit signed)
-// followed by a zlib stream of exactly those L bytes, as compress2 writes it at the given
-// level (callers pass 9). Readers ignore anything after the end of the stream.
+// followed by one zlib stream of exactly those L bytes at the given level (callers pass 9),
+// which uncompress reads. Readers ignore anything after the end of the stream.
 //
 // Unpacking never produces more than the buffer a reader sized from L would hold
 // (L + L/100 + 12 bytes), and never allocates from L: it inflates by pieces. Result codes
@@ -33,11 +34,14 @@ struct ResultatConteneur {
     int code = 0;
 };
 
-// Packs the source file into the destination by streaming; the bytes equal those of
-// CompresserOctets on the whole file. The destination is replaced only once the new one
-// is complete (QSaveFile): a failure leaves the old destination whole, and a destination
-// that is not writable is refused.
-ResultatConteneur CompresserFichier(const QString &source, const QString &destination, int niveau);
+// Packs the source file into the destination by streaming, on every core (Deflateur of
+// deflateur.h): one zlib stream that uncompress reads, with CompresserOctets' bytes for a
+// file of one block or less. The destination is replaced only once the new one is complete
+// (QSaveFile): a failure leaves the old destination whole, and a destination that is not
+// writable is refused. With a context, the progress runs over the source's bytes and
+// events run every few milliseconds; the packing cannot be cancelled.
+ResultatConteneur CompresserFichier(const QString &source, const QString &destination, int niveau,
+                                    Contexte *contexte = nullptr);
 // Unpacks the container file into the destination file (created or truncated). After a
 // zlib error the destination holds what could be unpacked and ok stays true.
 ResultatConteneur DecompresserFichier(const QString &source, const QString &destination);

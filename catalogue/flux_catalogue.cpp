@@ -11,23 +11,26 @@
 
 namespace {
 
-// Pieces handed to the worker: at least this large but for the last one, and at most this
-// many waiting.
+// Pieces handed to the packing thread: at least this large but for the last one.
 constexpr qsizetype kPieceMin = 256 * 1024;
-constexpr std::size_t kPiecesEnAttente = 8;
 
 } // namespace
 
+// The packed text is kept in memory, a fraction of the text: the file is only replaced
+// once the stream is known to match.
 FluxCatalogue::FluxCatalogue(const Catalogue &catalogue)
-    : catalogue_(catalogue), fichesInitiales_(catalogue.nombreFiches()), file_(kPiecesEnAttente),
-      fil_([this] { travailler(); }) {
+    : catalogue_(catalogue), fichesInitiales_(catalogue.nombreFiches()),
+      deflateur_(std::make_unique<Deflateur>(kNiveauCatalogue, 1)),
+      puits_([this](QByteArrayView octets) {
+          paquet_.append(octets);
+          return true;
+      }) {
+    actif_ = deflateur_->code() == Z_OK;
     encodeur_.entete();
     alimenter();
 }
 
-FluxCatalogue::~FluxCatalogue() {
-    arreter();
-}
+FluxCatalogue::~FluxCatalogue() = default;
 
 void FluxCatalogue::alimenter() {
     envoyer(false);
@@ -62,13 +65,14 @@ void FluxCatalogue::envoyer(bool tout) {
     }
     if (encodeur_.enAttente() == 0 || (!tout && encodeur_.enAttente() < kPieceMin))
         return;
-    if (!file_.deposer(encodeur_.prendre()))
+    if (!deflateur_->ajouter(encodeur_.prendre(), puits_))
         abandonner();
 }
 
 void FluxCatalogue::abandonner() {
     actif_ = false;
-    arreter();
+    deflateur_.reset();
+    paquet_.clear();
 }
 
 bool FluxCatalogue::cloturer() {
@@ -80,7 +84,6 @@ bool FluxCatalogue::cloturer() {
         return false;
     actif_ = false;
     cloture_ = true;
-    file_.fermer();
     return true;
 }
 
@@ -89,8 +92,9 @@ FluxCatalogue::Fin FluxCatalogue::ecrire(const QString &fichierCourant, Contexte
         return Fin::Abandonne;
     cloture_ = false;
     contexte.statut(QStringLiteral("Compression de la liste"));
-    fil_.join();
-    if (!paquetOk_ || fichierCourant.isEmpty())
+    const bool paquetOk = deflateur_->terminer(puits_);
+    deflateur_.reset();
+    if (!paquetOk || fichierCourant.isEmpty())
         return Fin::Echec;
     QSaveFile sortie(fichierCourant);
     const bool ecrit = sortie.open(QIODevice::WriteOnly) &&
@@ -100,29 +104,4 @@ FluxCatalogue::Fin FluxCatalogue::ecrire(const QString &fichierCourant, Contexte
     // The save by the work file leaves none behind either.
     QFile::remove(FichierTempDe(fichierCourant));
     return ecrit ? Fin::Ecrit : Fin::Echec;
-}
-
-void FluxCatalogue::arreter() {
-    file_.arreter();
-    if (fil_.joinable())
-        fil_.join();
-}
-
-// Deflates the pieces in order into memory: the packed text is a fraction of the text,
-// and the file is only replaced once the stream is known to match.
-void FluxCatalogue::travailler() {
-    Deflateur deflateur(kNiveauCatalogue);
-    QByteArray paquet;
-    const PuitsOctets puits = [&paquet](QByteArrayView octets) {
-        paquet.append(octets);
-        return true;
-    };
-    bool ok = deflateur.code() == Z_OK;
-    // A stopped queue ends the loop too; the result is then never read.
-    QByteArray piece;
-    while (file_.prendre(piece) == FileBornee<QByteArray>::Prise::Element)
-        ok = ok && deflateur.ajouter(piece, puits);
-    ok = ok && deflateur.terminer(puits);
-    paquet_ = std::move(paquet);
-    paquetOk_ = ok;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "catalogue/deflateur.h"
 #include "catalogue/encodeur_catalogue.h"
-#include "catalogue/file_bornee.h"
 
 #include <QByteArray>
 #include <QString>
-#include <thread>
+#include <memory>
 
 class Catalogue;
 class Contexte;
@@ -16,13 +16,13 @@ class Contexte;
 // "[Fichiers]" line, which waits for the first new record.
 //
 // The thread that changes the catalogue calls alimenter() now and then (at each yield of
-// the walk): the lines added since the last call are encoded there and a worker thread
-// deflates them. cloturer() and ecrire() then write exactly the file EcrireCatalogue would
-// write for the catalogue as it stands, or report that they could not. The stream is
-// dropped when it cannot stay that file: a character beyond Windows-1252 once Windows-1252
-// was chosen, a text that would read back as UTF-8, a node added after the records
-// started, nodes or records removed, counts that do not match at the end, a text too long
-// for the container. The caller then saves with EcrireCatalogue. abandonner(), or the
+// the walk): the lines added since the last call are encoded there and a thread of the
+// Deflateur packs them, block by block, as EcrireCatalogue packs the whole text. cloturer() and
+// ecrire() then write exactly the file EcrireCatalogue would write for the catalogue as it stands,
+// or report that they could not. The stream is dropped when it cannot stay that file: a character
+// beyond Windows-1252 once Windows-1252 was chosen, a text that would read back as UTF-8, a node
+// added after the records started, nodes or records removed, counts that do not match at the end, a
+// text too long for the container. The caller then saves with EcrireCatalogue. abandonner(), or the
 // destructor, drops the stream (a cancel, a failed walk).
 class FluxCatalogue {
 public:
@@ -38,27 +38,24 @@ public:
     FluxCatalogue(const FluxCatalogue &) = delete;
     FluxCatalogue &operator=(const FluxCatalogue &) = delete;
 
-    // Encodes what the catalogue gained since the last call and hands it to the worker by
-    // pieces of some hundred kilobytes; costs in proportion to that. Waits only when the
-    // worker is several pieces behind, so that the text waiting in memory stays small.
+    // Encodes what the catalogue gained since the last call and hands it to the packing
+    // thread by pieces of some hundred kilobytes; costs in proportion to that. Waits only
+    // when that thread is several blocks behind, so that the text waiting in memory stays small.
     void alimenter();
     // False once the stream was dropped.
     bool actif() const { return actif_; }
     void abandonner();
 
-    // Takes the rest of the catalogue and checks that the stream matches it; the worker
-    // then ends the stream. True when it does: the catalogue is no longer read, and
-    // ecrire() gives the file. False when the stream was dropped.
+    // Takes the rest of the catalogue and checks that the stream matches it. True when it does: the
+    // catalogue is no longer read, and ecrire() gives the file. False when the stream was dropped.
     bool cloturer();
-    // Once cloturer() said yes: waits for the worker and replaces the catalogue file
+    // Once cloturer() said yes: waits for the packing thread and replaces the catalogue file
     // atomically (4-byte length, then the stream), as EcrireCatalogue does; no work file
     // is left. Reports "Compression de la liste" through the context while it waits.
     Fin ecrire(const QString &fichierCourant, Contexte &contexte);
 
 private:
     void envoyer(bool tout);
-    void travailler();
-    void arreter();
 
     const Catalogue &catalogue_;
     EncodeurCatalogue encodeur_{false};
@@ -69,11 +66,8 @@ private:
     bool sectionEnvoyee_ = false;
     bool cloture_ = false;
 
-    // Closed when no more pieces will come (the worker then ends the stream), stopped to
-    // drop everything.
-    FileBornee<QByteArray> file_;
-    // The worker's result, read once it was joined.
+    // One thread packs: the walk takes the other core. Dropped with the stream.
+    std::unique_ptr<Deflateur> deflateur_;
     QByteArray paquet_;
-    bool paquetOk_ = false;
-    std::thread fil_; // last: starts once everything above exists
+    PuitsOctets puits_;
 };

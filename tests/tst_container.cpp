@@ -1,4 +1,6 @@
 #include "catalogue/container.h"
+#include "catalogue/contexte.h"
+#include "catalogue/deflateur.h"
 #include "support/Fichiers.h"
 #include "support/Privileges.h"
 
@@ -78,30 +80,61 @@ private slots:
         QCOMPARE(LireFichier(chemin("mille.out")), texte);
     }
 
-    // Packing by pieces gives compress2's bytes, whatever the size.
-    void memesOctetsQueCompress2_data() {
+    // A file of one block or less gives compress2's bytes; a longer one is packed by blocks
+    // into one stream that reads back whole, within 1% of compress2's size.
+    void commeCompress2_data() {
         QTest::addColumn<qsizetype>("taille");
         QTest::newRow("un octet") << qsizetype(1);
-        QTest::newRow("une piece juste") << qsizetype(256 * 1024);
-        QTest::newRow("plusieurs pieces") << qsizetype(3 * 1024 * 1024 + 17);
+        QTest::newRow("un bloc juste") << Deflateur::kTailleBloc;
+        QTest::newRow("plusieurs blocs") << qsizetype(3 * 1024 * 1024 + 17);
     }
-    void memesOctetsQueCompress2() {
+    void commeCompress2() {
         QFETCH(qsizetype, taille);
         const QByteArray texte = TexteVarie(taille);
         EcrireFichier(chemin("gros.txt"), texte);
         QVERIFY(CompresserFichier(chemin("gros.txt"), chemin("gros.ctn"), 9).ok);
         const QByteArray conteneur = LireFichier(chemin("gros.ctn"));
         QCOMPARE(conteneur.left(4), Longueur(qint32(taille)));
-        QVERIFY(conteneur.mid(4) == Compress2(texte));
+        const QByteArray reference = Compress2(texte);
+        if (taille <= Deflateur::kTailleBloc)
+            QVERIFY(conteneur.mid(4) == reference);
+        else
+            QVERIFY(double(conteneur.size() - 4) <= 1.01 * double(reference.size()));
 
         QByteArray octets = texte;
         QCOMPARE(CompresserOctets(octets, 9), Z_OK);
-        QVERIFY(octets == conteneur.mid(4));
+        QVERIFY(octets == reference);
+        octets = conteneur.mid(4);
         QCOMPARE(DecompresserOctets(octets, taille), Z_OK);
         QVERIFY(octets == texte);
 
         QVERIFY(DecompresserFichier(chemin("gros.ctn"), chemin("gros.out")).ok);
         QVERIFY(LireFichier(chemin("gros.out")) == texte);
+    }
+
+    // With a context, events run while the threads pack, and the progress runs over the
+    // source's bytes.
+    void compressionCedeEtProgresse() {
+        class Suivi : public Contexte {
+        public:
+            int cessions = 0;
+            qint64 maximum = -1;
+            QList<qint64> valeurs;
+            void progressionPlage(qint64, qint64 m) override { maximum = m; }
+            void progression(qint64 v) override { valeurs.append(v); }
+
+        protected:
+            void traiterEvenements() override { ++cessions; }
+        } suivi;
+        const QByteArray texte = TexteVarie(4 * 1024 * 1024);
+        EcrireFichier(chemin("suivi.txt"), texte);
+        QVERIFY(CompresserFichier(chemin("suivi.txt"), chemin("suivi.ctn"), 9, &suivi).ok);
+        QCOMPARE(suivi.maximum, texte.size());
+        QVERIFY(suivi.cessions > 0);
+        QVERIFY(std::is_sorted(suivi.valeurs.cbegin(), suivi.valeurs.cend()));
+        QVERIFY(suivi.valeurs.last() <= texte.size());
+        QVERIFY(DecompresserFichier(chemin("suivi.ctn"), chemin("suivi.out")).ok);
+        QVERIFY(LireFichier(chemin("suivi.out")) == texte);
     }
 
     void octetsApresLeFlux() {

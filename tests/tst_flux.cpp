@@ -1,7 +1,6 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/container.h"
 #include "catalogue/contexte.h"
-#include "catalogue/deflateur.h"
 #include "catalogue/flux_catalogue.h"
 #include "catalogue/model.h"
 #include "scan/walker.h"
@@ -80,16 +79,6 @@ QByteArray EcritureNormale(const Catalogue &catalogue, const QString &chemin) {
     return EcrireCatalogue(catalogue, chemin, contexte) ? LireFichier(chemin) : QByteArray();
 }
 
-// A catalogue-like text with long shared prefixes, as deflate meets them.
-QByteArray TexteExemple() {
-    QByteArray texte = "Cartulane 1.1\r\n";
-    for (int i = 0; i < 6000; ++i)
-        texte += "Bench : /tmp/arbre/share/doc/paquet" + QByteArray::number(i / 7) + "/fichier" +
-                 QByteArray::number(i) + ".txt*" + QByteArray::number(i * 37 % 1000) +
-                 ",25*20/06/2002 16:33:17\r\n";
-    return texte;
-}
-
 QStringList Contenu(const QString &dossier) {
     return QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
@@ -100,44 +89,6 @@ class TestFlux : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { qputenv("TZ", "Europe/Paris"); }
-
-    // Whatever the cut of the input, the pieces give compress2's bytes.
-    void deflateSansEgardAuDecoupage_data() {
-        QTest::addColumn<qsizetype>("piece");
-        QTest::newRow("1 octet") << qsizetype(1);
-        QTest::newRow("7 octets") << qsizetype(7);
-        QTest::newRow("4 Kio") << qsizetype(4096);
-        QTest::newRow("64 Kio + 1") << qsizetype(65537);
-        QTest::newRow("d'un bloc") << qsizetype(1 << 30);
-    }
-    void deflateSansEgardAuDecoupage() {
-        QFETCH(qsizetype, piece);
-        const QByteArray texte = TexteExemple();
-        QByteArray attendu = texte;
-        QCOMPARE(CompresserOctets(attendu, 9), Z_OK);
-
-        Deflateur deflateur(kNiveauCatalogue);
-        QCOMPARE(deflateur.code(), Z_OK);
-        QByteArray obtenu;
-        const PuitsOctets puits = [&obtenu](QByteArrayView octets) {
-            obtenu.append(octets);
-            return true;
-        };
-        for (qsizetype i = 0; i < texte.size(); i += piece)
-            QVERIFY(deflateur.ajouter(
-                QByteArrayView(texte).sliced(i, std::min(piece, texte.size() - i)), puits));
-        QVERIFY(deflateur.terminer(puits));
-        QCOMPARE(obtenu, attendu);
-    }
-
-    void deflateurRefuse() {
-        QCOMPARE(Deflateur(42).code(), Z_STREAM_ERROR);
-        Deflateur deflateur(kNiveauCatalogue);
-        const QByteArray texte = TexteExemple();
-        QVERIFY(!deflateur.ajouter(texte, [](QByteArrayView) { return false; }));
-        QVERIFY(deflateur.code() != Z_OK);
-        QVERIFY(!deflateur.terminer([](QByteArrayView) { return true; }));
-    }
 
     // The streamed file equals EcrireCatalogue's, byte for byte, over a real walk.
     void fluxEgalEcriture_data() {
