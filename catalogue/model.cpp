@@ -167,8 +167,8 @@ QStringList Catalogue::sources() const {
 // --- records ---
 
 void Catalogue::ajouterFiche(const QString &fiche) {
+    // The index goes on from where it stopped: earlier records keep their positions.
     list2_.append(fiche);
-    invaliderIndexDossiers();
 }
 
 void Catalogue::supprimerFiche(qsizetype position) {
@@ -248,28 +248,44 @@ bool Catalogue::tableAJour() const {
 
 // --- folder index ---
 
-void Catalogue::construireIndexDossiers() const {
+void Catalogue::invaliderIndexDossiers() {
     indexDossiers_.clear();
+    fichiersIndexes_ = 0;
+    derniereCle_.clear();
+}
+
+void Catalogue::indexerDossiers(const Tranche *tranche) const {
+    if (indexDossiersComplet())
+        return;
     // Records of one folder mostly stand together: one hash lookup per run of records.
-    QStringView cleCourante;
+    QStringView cleCourante = derniereCle_;
     QVector<Plage> *plages = nullptr;
-    for (qsizetype i = 0; i < list2_.size(); ++i) {
+    if (fichiersIndexes_ > 0)
+        plages = &indexDossiers_[derniereCle_];
+    while (fichiersIndexes_ < list2_.size()) {
+        const qsizetype i = fichiersIndexes_++;
         const QStringView fiche(list2_.at(i));
         const QStringView cle = fiche.left(LongueurCleDossier(fiche));
         if (plages && cle == cleCourante && plages->last().fin == i) {
             plages->last().fin = i + 1;
-            continue;
+        } else {
+            cleCourante = cle;
+            plages = &indexDossiers_[cle.toString()];
+            plages->append(Plage{i, i + 1});
         }
-        cleCourante = cle;
-        plages = &indexDossiers_[cle.toString()];
-        plages->append(Plage{i, i + 1});
+        if (tranche && tranche->finie())
+            break;
     }
-    indexDossiersValide_ = true;
+    derniereCle_ = cleCourante.toString();
+}
+
+bool Catalogue::avancerIndexDossiers(const Tranche &tranche) const {
+    indexerDossiers(&tranche);
+    return indexDossiersComplet();
 }
 
 QVector<qsizetype> Catalogue::fichiersDuDossier(const QString &cleDossier) const {
-    if (!indexDossiersValide_)
-        construireIndexDossiers();
+    indexerDossiers(nullptr);
     QVector<qsizetype> positions;
     const auto it = indexDossiers_.constFind(cleDossier);
     if (it == indexDossiers_.constEnd())

@@ -6,6 +6,7 @@
 #include <QVector>
 
 class Contexte;
+class Tranche;
 
 // Pictures of the tree (indexes into the 16 x 16 image list).
 enum ImageNoeud { ImageRacine = 3, ImageDossier = 5, ImageDossierOuvert = 6, ImageFichier = 7 };
@@ -99,8 +100,15 @@ public:
     bool tableAJour() const;
 
     // Positions of the records whose folder key equals this key, in record order. Costs
-    // in proportion to the answer once the folder index is built (on first use).
+    // in proportion to the answer once the folder index is built (on first use, or ahead
+    // by avancerIndexDossiers).
     QVector<qsizetype> fichiersDuDossier(const QString &cleDossier) const;
+    // Goes on building the folder index until the slice is used up; true once it covers
+    // every record. Records added later extend it; a removal starts it over.
+    bool avancerIndexDossiers(const Tranche &tranche) const;
+    bool indexDossiersComplet() const { return fichiersIndexes_ == list2_.size(); }
+    // Records that the folder index covers so far.
+    qsizetype fichiersIndexes() const { return fichiersIndexes_; }
 
     // The walker's queue of folders still to scan.
     QStringList List1;
@@ -109,8 +117,9 @@ public:
     void vider();
 
 private:
-    void invaliderIndexDossiers() { indexDossiersValide_ = false; }
-    void construireIndexDossiers() const;
+    void invaliderIndexDossiers();
+    // Indexes records until the slice, if any, is used up.
+    void indexerDossiers(const Tranche *tranche) const;
 
     QVector<NoeudDossier> noeuds_;
     QVector<QVector<qsizetype>> enfants_;
@@ -124,7 +133,8 @@ private:
         qsizetype fin; // exclusive
     };
     mutable QHash<QString, QVector<Plage>> indexDossiers_;
-    mutable bool indexDossiersValide_ = false;
+    mutable qsizetype fichiersIndexes_ = 0;
+    mutable QString derniereCle_; // folder key of the last record indexed
 };
 
 // "N fichiers dans M dossiers" over the whole catalogue.

@@ -22,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -414,10 +413,17 @@ void frmRecherche::construireResultats() {
     ListFichier->setColumnHidden(ModeleResultats::ColGroupe, true);
 
     connect(entete, &QHeaderView::sectionClicked, this, [this](int colonne) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         modele_->trierPar(colonne);
-        QGuiApplication::restoreOverrideCursor();
         montrerTri();
+    });
+    // Many rows sort on another thread: the window waits for the new order without
+    // freezing, and nothing can change the rows meanwhile.
+    connect(modele_, &ModeleResultats::etatTri, this, [this](bool enCours) {
+        activerCommandes(!enCours);
+        if (enCours)
+            ListFichier->setCursor(Qt::BusyCursor);
+        else
+            ListFichier->unsetCursor();
     });
     // The sort of the last search window comes back, from the last run too.
     modele_->definirTri(general_.TriResultats.colonne, general_.TriResultats.ordre);

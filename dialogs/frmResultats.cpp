@@ -3,13 +3,22 @@
 #include "catalogue/model.h"
 #include "search/vues_fiche.h"
 
+#include <QCollator>
 #include <QPalette>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <iterator>
 #include <numeric>
 
 ModeleResultats::ModeleResultats(QObject *parent) : QAbstractTableModel(parent) {
-    collateur_.setCaseSensitivity(Qt::CaseInsensitive);
+    connect(&veilleur_, &QFutureWatcherBase::finished, this, &ModeleResultats::triCalcule);
+}
+
+ModeleResultats::~ModeleResultats() {
+    // The other thread reads only its own copies; it is stopped and waited for.
+    if (abandon_)
+        *abandon_ = true;
+    veilleur_.waitForFinished();
 }
 
 int ModeleResultats::rowCount(const QModelIndex &parent) const {
@@ -20,11 +29,12 @@ int ModeleResultats::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : NombreColonnes;
 }
 
-QString ModeleResultats::texte(const Ligne &ligne, int colonne) const {
+QString ModeleResultats::texte(const Ligne &ligne, const QVector<LigneResultat> &dossiers,
+                               int colonne) {
     if (colonne == ColGroupe)
         return ligne.groupe > 0 ? QString::number(ligne.groupe) : QString();
     if (ligne.dossier >= 0) {
-        const LigneResultat &d = dossiers_[ligne.dossier];
+        const LigneResultat &d = dossiers[ligne.dossier];
         switch (colonne) {
         case ColNom:
             return d.nom;
@@ -53,7 +63,7 @@ QVariant ModeleResultats::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return QVariant();
     if (role == Qt::DisplayRole)
-        return texte(lignes_[stockage(index.row())], index.column());
+        return texte(lignes_[stockage(index.row())], dossiers_, index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (index.column() == ColTaille || index.column() == ColGroupe
@@ -100,9 +110,16 @@ void ModeleResultats::vider() {
     clesDossiers_.clear();
     attente_.clear();
     ordre_.clear();
-    cles_.clear();
-    valeurs_.clear();
+    tri_ = Tri();
+    tri_.colonne = colonneTri_;
+    tri_.ordre = ordreTri_;
+    ++generation_;
+    if (abandon_)
+        *abandon_ = true;
+    abandon_.reset();
     endResetModel();
+    if (enCours_)
+        finirAttente();
 }
 
 void ModeleResultats::ajouterFichier(const QString &fiche, qsizetype groupe) {
@@ -124,19 +141,24 @@ void ModeleResultats::publier() {
     beginInsertRows(QModelIndex(), int(debut), int(fin - 1));
     std::move(attente_.begin(), attente_.end(), std::back_inserter(lignes_));
     attente_.clear();
-    if (colonneTri_ >= 0)
+    if (tri_.colonne >= 0)
         for (qsizetype i = debut; i < fin; ++i)
             ordre_.append(i);
     endInsertRows();
-    if (colonneTri_ < 0)
+    if (enCours_) {
+        // The sort on its way misses these rows: it starts again with them.
+        lancerTri();
         return;
-    calculerCles(debut);
-    const QVector<qsizetype> nouveaux = trierIndexes(debut);
+    }
+    if (tri_.colonne < 0)
+        return;
+    calculerCles(tri_, sources(), std::atomic_bool(false));
+    const QVector<qsizetype> nouveaux = tri_.indexes(debut, fin);
     QVector<qsizetype> fusion;
     fusion.reserve(fin);
     std::merge(ordre_.cbegin(), ordre_.cbegin() + debut, nouveaux.cbegin(), nouveaux.cend(),
                std::back_inserter(fusion),
-               [this](qsizetype a, qsizetype b) { return avant(a, b); });
+               [this](qsizetype a, qsizetype b) { return tri_.avant(a, b); });
     reordonner(std::move(fusion));
 }
 
@@ -148,25 +170,79 @@ void ModeleResultats::trierPar(int colonne) {
 void ModeleResultats::definirTri(int colonne, Qt::SortOrder ordre) {
     if (colonne < 0 || colonne >= NombreColonnes)
         return;
-    if (colonne != colonneTri_) {
-        if (colonneTri_ < 0) {
-            ordre_.resize(qsizetype(lignes_.size()));
-            std::iota(ordre_.begin(), ordre_.end(), qsizetype(0));
-        }
-        colonneTri_ = colonne;
-        cles_.clear();
-        valeurs_.clear();
-        calculerCles(0);
-    }
+    colonneTri_ = colonne;
     ordreTri_ = ordre;
-    reordonner(trierIndexes(0));
+    lancerTri();
+}
+
+void ModeleResultats::lancerTri() {
+    // A sort still running elsewhere is dropped: its rows or its column are no longer those.
+    if (abandon_)
+        *abandon_ = true;
+    abandon_.reset();
+    Tri tri;
+    tri.colonne = colonneTri_;
+    tri.ordre = ordreTri_;
+    tri.generation = ++generation_;
+    // The same column again (a reversed order) keeps its keys.
+    if (colonneTri_ == tri_.colonne) {
+        tri.valeurs = tri_.valeurs;
+        tri.cles = tri_.cles;
+    }
+    if (qsizetype(lignes_.size()) < seuilDiffere_) {
+        calculerTri(tri, sources(), std::atomic_bool(false));
+        appliquer(std::move(tri));
+        if (enCours_)
+            finirAttente();
+        return;
+    }
+    abandon_ = std::make_shared<std::atomic_bool>(false);
+    veilleur_.setFuture(QtConcurrent::run(
+        [lignes = lignes_, dossiers = dossiers_, lecteur = lecteur_, locale = locale_,
+         abandon = abandon_](Tri tri) {
+            calculerTri(tri, {lignes, dossiers, lecteur, locale}, *abandon);
+            return tri;
+        },
+        std::move(tri)));
+    if (!enCours_) {
+        enCours_ = true;
+        emit etatTri(true);
+    }
+}
+
+void ModeleResultats::triCalcule() {
+    if (!veilleur_.isFinished())
+        return;
+    Tri tri = veilleur_.result();
+    // Only the last sort asked for is shown; an earlier one ends here.
+    if (tri.generation != generation_ || !enCours_)
+        return;
+    abandon_.reset();
+    appliquer(std::move(tri));
+    finirAttente();
+}
+
+void ModeleResultats::finirAttente() {
+    enCours_ = false;
+    emit etatTri(false);
+}
+
+void ModeleResultats::appliquer(Tri tri) {
+    if (tri_.colonne < 0) {
+        ordre_.resize(qsizetype(lignes_.size()));
+        std::iota(ordre_.begin(), ordre_.end(), qsizetype(0));
+    }
+    QVector<qsizetype> ordre = std::move(tri.ordreLignes);
+    tri_ = std::move(tri);
+    reordonner(std::move(ordre));
 }
 
 LigneResultat ModeleResultats::ligne(int rang) const {
     if (rang < 0 || rang >= rowCount())
         return LigneResultat();
     const Ligne &l = lignes_[stockage(rang)];
-    return {texte(l, ColNom), texte(l, ColTaille), texte(l, ColDate), texte(l, ColChemin)};
+    return {texte(l, dossiers_, ColNom), texte(l, dossiers_, ColTaille),
+            texte(l, dossiers_, ColDate), texte(l, dossiers_, ColChemin)};
 }
 
 ModeleResultats::Emplacement ModeleResultats::emplacement(int rang) const {
@@ -175,53 +251,76 @@ ModeleResultats::Emplacement ModeleResultats::emplacement(int rang) const {
     const Ligne &l = lignes_[stockage(rang)];
     if (l.dossier >= 0)
         return {clesDossiers_.at(l.dossier), QString()};
-    return {texte(l, ColChemin), texte(l, ColNom)};
+    return {texte(l, dossiers_, ColChemin), texte(l, dossiers_, ColNom)};
 }
 
-void ModeleResultats::calculerCles(qsizetype debut) {
-    if (triParValeur()) {
-        valeurs_.reserve(lignes_.size());
-        for (qsizetype i = debut; i < qsizetype(lignes_.size()); ++i)
-            valeurs_.push_back(cleValeur(lignes_[i]));
-        return;
+bool ModeleResultats::calculerCles(Tri &tri, const Sources &sources,
+                                   const std::atomic_bool &abandon) {
+    const qsizetype n = qsizetype(sources.lignes.size());
+    const LecteurValeurs &lecteur = sources.lecteur;
+    if (tri.parValeur()) {
+        tri.valeurs.reserve(n);
+        for (qsizetype i = tri.nombreCles(); i < n; ++i) {
+            if ((i & 4095) == 0 && abandon)
+                return false;
+            const Ligne &l = sources.lignes[i];
+            QStringView taille, date;
+            if (l.dossier >= 0) {
+                taille = sources.dossiers[l.dossier].taille;
+                date = sources.dossiers[l.dossier].date;
+            } else {
+                const VuesFiche v = DecouperVues(l.fiche);
+                taille = v.taille;
+                date = v.date;
+            }
+            tri.valeurs.push_back(
+                CleDe(tri.colonne == ColTaille ? lecteur.taille(taille) : lecteur.date(date)));
+        }
+        return true;
     }
-    cles_.reserve(lignes_.size());
+    // A collator of this thread: one is not shared between threads.
+    QCollator collateur(sources.locale);
+    collateur.setCaseSensitivity(Qt::CaseInsensitive);
+    tri.cles.reserve(n);
     // Group numbers sort as numbers: padded to one width.
-    for (qsizetype i = debut; i < qsizetype(lignes_.size()); ++i)
-        cles_.push_back(collateur_.sortKey(
-            colonneTri_ == ColGroupe
-                ? QStringLiteral("%1").arg(lignes_[i].groupe, 20, 10, QLatin1Char('0'))
-                : texte(lignes_[i], colonneTri_)));
-}
-
-qint64 ModeleResultats::cleValeur(const Ligne &ligne) const {
-    if (ligne.dossier >= 0) {
-        const LigneResultat &d = dossiers_[ligne.dossier];
-        return CleDe(colonneTri_ == ColTaille ? lecteur_.taille(d.taille) : lecteur_.date(d.date));
+    for (qsizetype i = tri.nombreCles(); i < n; ++i) {
+        if ((i & 1023) == 0 && abandon)
+            return false;
+        const Ligne &l = sources.lignes[i];
+        tri.cles.push_back(collateur.sortKey(
+            tri.colonne == ColGroupe ? QStringLiteral("%1").arg(l.groupe, 20, 10, QLatin1Char('0'))
+                                     : texte(l, sources.dossiers, tri.colonne)));
     }
-    const VuesFiche v = DecouperVues(ligne.fiche);
-    return CleDe(colonneTri_ == ColTaille ? lecteur_.taille(v.taille) : lecteur_.date(v.date));
+    return true;
 }
 
-bool ModeleResultats::avant(qsizetype a, qsizetype b) const {
-    if (triParValeur()) {
-        const qint64 va = valeurs_[a];
-        const qint64 vb = valeurs_[b];
+bool ModeleResultats::calculerTri(Tri &tri, const Sources &sources,
+                                  const std::atomic_bool &abandon) {
+    if (!calculerCles(tri, sources, abandon))
+        return false;
+    tri.ordreLignes = tri.indexes(0, qsizetype(sources.lignes.size()));
+    return true;
+}
+
+bool ModeleResultats::Tri::avant(qsizetype a, qsizetype b) const {
+    if (parValeur()) {
+        const qint64 va = valeurs[a];
+        const qint64 vb = valeurs[b];
         // Texts that cannot be read stay after the others, in either order.
         if ((va == kCleIllisible) != (vb == kCleIllisible))
             return vb == kCleIllisible;
-        return ordreTri_ == Qt::AscendingOrder ? va < vb : vb < va;
+        return ordre == Qt::AscendingOrder ? va < vb : vb < va;
     }
-    const int c = cles_[a].compare(cles_[b]);
-    return ordreTri_ == Qt::AscendingOrder ? c < 0 : c > 0;
+    const int c = cles[a].compare(cles[b]);
+    return ordre == Qt::AscendingOrder ? c < 0 : c > 0;
 }
 
-QVector<qsizetype> ModeleResultats::trierIndexes(qsizetype debut) const {
-    QVector<qsizetype> indexes(qsizetype(lignes_.size()) - debut);
-    std::iota(indexes.begin(), indexes.end(), debut);
-    std::stable_sort(indexes.begin(), indexes.end(),
+QVector<qsizetype> ModeleResultats::Tri::indexes(qsizetype debut, qsizetype fin) const {
+    QVector<qsizetype> resultat(fin - debut);
+    std::iota(resultat.begin(), resultat.end(), debut);
+    std::stable_sort(resultat.begin(), resultat.end(),
                      [this](qsizetype a, qsizetype b) { return avant(a, b); });
-    return indexes;
+    return resultat;
 }
 
 void ModeleResultats::reordonner(QVector<qsizetype> nouvelOrdre) {

@@ -4,10 +4,13 @@
 #include "search/recherche.h"
 
 #include <QAbstractTableModel>
-#include <QCollator>
 #include <QCollatorSortKey>
+#include <QFutureWatcher>
+#include <QLocale>
 #include <QString>
 #include <QVector>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 // The rows of the search window's result list: "Nom", "Taille (Ko)", "Date", "Chemin",
@@ -17,12 +20,15 @@
 // publier() shows them. Once a column is chosen, rows stay in its order, rows added later
 // included: "Nom" and "Chemin" by their text (locale order, whatever the case), sizes and
 // dates by their value (LecteurValeurs), texts that cannot be read after all the others.
+// Many rows are sorted on another thread, over shared copies of the rows: the event loop
+// keeps turning and the new order replaces the old one once it is ready.
 class ModeleResultats : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Colonne { ColNom, ColTaille, ColDate, ColChemin, ColGroupe, NombreColonnes };
 
     explicit ModeleResultats(QObject *parent = nullptr);
+    ~ModeleResultats() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -43,9 +49,14 @@ public:
     void trierPar(int colonne);
     // Sorts by this column in this order; an invalid column leaves the order as it is.
     void definirTri(int colonne, Qt::SortOrder ordre);
-    // The sort column (-1 while the rows keep their arrival order) and its order.
+    // The sort column (-1 while the rows keep their arrival order) and its order, as last
+    // asked for: a sort on the other thread may still be on its way.
     int colonneTri() const { return colonneTri_; }
     Qt::SortOrder ordreTri() const { return ordreTri_; }
+    // True while a sort runs on the other thread; the rows keep their former order.
+    bool triEnCours() const { return enCours_; }
+    // Sorts of at least this many rows run on the other thread (tests lower it).
+    void definirSeuilTriDiffere(qsizetype lignes) { seuilDiffere_ = lignes; }
 
     // The four texts of a shown row.
     LigneResultat ligne(int rang) const;
@@ -58,6 +69,10 @@ public:
     };
     Emplacement emplacement(int rang) const;
 
+signals:
+    // A sort on the other thread begins (true), or its order is shown or dropped (false).
+    void etatTri(bool enCours);
+
 private:
     struct Ligne {
         QString fiche;          // a file row's record
@@ -65,14 +80,43 @@ private:
         qsizetype groupe = 0;
     };
 
-    QString texte(const Ligne &ligne, int colonne) const;
-    bool triParValeur() const { return colonneTri_ == ColTaille || colonneTri_ == ColDate; }
-    qint64 cleValeur(const Ligne &ligne) const;
-    bool avant(qsizetype a, qsizetype b) const;
-    qsizetype stockage(int rang) const { return colonneTri_ < 0 ? rang : ordre_[rang]; }
-    // Storage indexes from `debut` on, in ascending order of their keys (stable).
-    QVector<qsizetype> trierIndexes(qsizetype debut) const;
-    void calculerCles(qsizetype debut);
+    // A column's order and the keys it comes from, one key per stored row from the first.
+    struct Tri {
+        int colonne = -1;
+        Qt::SortOrder ordre = Qt::AscendingOrder;
+        std::vector<qint64> valeurs;        // key of a size or date column
+        std::vector<QCollatorSortKey> cles; // key of a text column
+        QVector<qsizetype> ordreLignes;     // shown rank -> storage index, once sorted
+        quint64 generation = 0;
+        bool parValeur() const { return colonne == ColTaille || colonne == ColDate; }
+        qsizetype nombreCles() const {
+            return qsizetype(parValeur() ? valeurs.size() : cles.size());
+        }
+        bool avant(qsizetype a, qsizetype b) const;
+        // Storage indexes [debut, fin) in ascending order of their keys (stable).
+        QVector<qsizetype> indexes(qsizetype debut, qsizetype fin) const;
+    };
+    // What a sort reads. The other thread reads shared copies made beforehand.
+    struct Sources {
+        const std::vector<Ligne> &lignes;
+        const QVector<LigneResultat> &dossiers;
+        const LecteurValeurs &lecteur;
+        const QLocale &locale;
+    };
+
+    static QString texte(const Ligne &ligne, const QVector<LigneResultat> &dossiers, int colonne);
+    // Adds the keys of the rows that have none yet; false when stopped halfway.
+    static bool calculerCles(Tri &tri, const Sources &sources, const std::atomic_bool &abandon);
+    // The keys and the whole order; false when stopped halfway.
+    static bool calculerTri(Tri &tri, const Sources &sources, const std::atomic_bool &abandon);
+    Sources sources() const { return {lignes_, dossiers_, lecteur_, locale_}; }
+    qsizetype stockage(int rang) const { return tri_.colonne < 0 ? rang : ordre_[rang]; }
+    // Starts the sort asked for, at once or on the other thread; a sort still running
+    // there is dropped.
+    void lancerTri();
+    void triCalcule();
+    void appliquer(Tri tri);
+    void finirAttente();
     // Shows the rows in the new order, keeping selections and the current row.
     void reordonner(QVector<qsizetype> nouvelOrdre);
 
@@ -83,9 +127,14 @@ private:
 
     int colonneTri_ = -1;
     Qt::SortOrder ordreTri_ = Qt::AscendingOrder;
-    QVector<qsizetype> ordre_;           // shown rank -> storage index, while sorted
-    std::vector<QCollatorSortKey> cles_; // storage index -> key of a text sort column
-    std::vector<qint64> valeurs_;        // storage index -> key of a size or date column
-    QCollator collateur_;
+    Tri tri_;                  // the order shown and its keys
+    QVector<qsizetype> ordre_; // shown rank -> storage index, while sorted
     LecteurValeurs lecteur_;
+    QLocale locale_; // of the text order
+
+    qsizetype seuilDiffere_ = 20000;
+    bool enCours_ = false;
+    quint64 generation_ = 0;
+    std::shared_ptr<std::atomic_bool> abandon_;
+    QFutureWatcher<Tri> veilleur_;
 };

@@ -55,6 +55,8 @@ public:
     // fichierAMontrer: a file selected and scrolled to once its row is listed.
     void ListerFichiers(const QString &cle, const QString &fichierAMontrer = QString());
     bool listageEnCours() const { return listage_.actif; }
+    // Length of the listing's time slices; tests set 0 to yield at every step.
+    void definirDureeTranche(qint64 ms) { dureeTranche_ = ms; }
 
     // Goes to the folder whose key is the path box's text.
     void AtteindreDossier();
@@ -223,16 +225,20 @@ private:
     qint64 baseProgression_ = 0;
     qint64 diviseurProgression_ = 1;
 
-    // The listing in progress: positions of the folder's records still to add.
+    // The listing in progress: positions of the folder's records still to add, once the
+    // folder index is complete.
     struct Listage {
         QString cle;
         QString fichierAMontrer;
         QVector<qsizetype> positions;
         qsizetype suivant = 0;
+        bool indexe = false;
+        bool barre = false; // the bar shows the index's progress
         bool actif = false;
     };
     Listage listage_;
     QTimer minuterieListage_;
+    qint64 dureeTranche_ = 15;
 
     // The program expands or collapses many nodes at once and sets their pictures and the
     // selection itself, without the handling of a single expansion.

@@ -147,8 +147,8 @@ void frmMain::ListerFichiers(const QString &cle, const QString &fichierAMontrer)
     fichiers_->vider();
     listage_.cle = cle;
     listage_.fichierAMontrer = fichierAMontrer;
-    listage_.positions = general_.catalogue.fichiersDuDossier(cle);
     listage_.suivant = 0;
+    listage_.indexe = false;
     listage_.actif = true;
     poursuivreListage();
 }
@@ -157,8 +157,28 @@ void frmMain::poursuivreListage() {
     if (!listage_.actif)
         return;
     // The listing gives the event loop back once its time slice is used up.
-    const Tranche tranche;
-    const QStringList &fiches = general_.catalogue.List2();
+    const Tranche tranche(dureeTranche_);
+    const Catalogue &catalogue = general_.catalogue;
+    if (!listage_.indexe) {
+        // The folder index is built first, by slices, its progress on the bar unless a
+        // long operation holds the bar.
+        const bool complet = catalogue.avancerIndexDossiers(tranche);
+        const bool barreLibre = !btnAnnuler->isEnabled();
+        if (!complet) {
+            if (barreLibre) {
+                definirPlageProgression(0, catalogue.nombreFiches());
+                definirProgression(catalogue.fichiersIndexes());
+            }
+            listage_.barre = barreLibre;
+            minuterieListage_.start();
+            return;
+        }
+        if (listage_.barre && barreLibre)
+            definirProgression(0);
+        listage_.positions = catalogue.fichiersDuDossier(listage_.cle);
+        listage_.indexe = true;
+    }
+    const QStringList &fiches = catalogue.List2();
     QVector<FichierListe> lot;
     while (listage_.suivant < listage_.positions.size()) {
         const qsizetype p = listage_.positions[listage_.suivant++];
@@ -199,6 +219,9 @@ void frmMain::montrerFichier() {
 
 void frmMain::arreterListage() {
     minuterieListage_.stop();
+    if (listage_.barre && !btnAnnuler->isEnabled())
+        definirProgression(0);
+    listage_.barre = false;
     listage_.actif = false;
     listage_.positions.clear();
     listage_.fichierAMontrer.clear();

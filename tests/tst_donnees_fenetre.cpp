@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -177,6 +178,111 @@ private slots:
         // The path keeps its text order.
         m.trierPar(ModeleResultats::ColChemin);
         QCOMPARE(m.ligne(0).chemin, QStringLiteral("CD : /"));
+    }
+
+    // Sorted on the other thread, the rows keep their order until the new one is ready, then
+    // stand as a sort at once puts them; rows published meanwhile join the sort, a clear
+    // drops it, and the model can go while a sort runs.
+    void triDiffere_data() {
+        QTest::addColumn<QVector<int>>("clics");
+        QTest::newRow("taille") << QVector<int>{ModeleResultats::ColTaille};
+        QTest::newRow("taille inverse")
+            << QVector<int>{ModeleResultats::ColTaille, ModeleResultats::ColTaille};
+        QTest::newRow("date puis nom")
+            << QVector<int>{ModeleResultats::ColDate, ModeleResultats::ColNom};
+        QTest::newRow("chemin inverse")
+            << QVector<int>{ModeleResultats::ColChemin, ModeleResultats::ColChemin};
+    }
+    void triDiffere() {
+        QFETCH(QVector<int>, clics);
+        ModeleResultats differe;
+        ModeleResultats immediat;
+        differe.definirSeuilTriDiffere(0);
+        QAbstractItemModelTester testeur(&differe,
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy etat(&differe, &ModeleResultats::etatTri);
+        const Catalogue &c = general_->catalogue;
+        for (ModeleResultats *m : {&differe, &immediat}) {
+            for (const QString &f : c.List2())
+                m->ajouterFichier(f);
+            m->ajouterDossier(c.noeud(1));
+            m->publier();
+        }
+        for (const int colonne : std::as_const(clics)) {
+            const QStringList avant = Colonne(differe, 0);
+            differe.trierPar(colonne);
+            immediat.trierPar(colonne);
+            QVERIFY(differe.triEnCours());
+            QCOMPARE(Colonne(differe, 0), avant);
+            QTRY_VERIFY(!differe.triEnCours());
+            QCOMPARE(Colonne(differe, 0), Colonne(immediat, 0));
+            QCOMPARE(differe.ordreTri(), immediat.ordreTri());
+        }
+        QCOMPARE(etat.size(), 2 * clics.size());
+        QCOMPARE(etat.last().at(0).toBool(), false);
+
+        const QString ajout = QStringLiteral("CD : /e.txt*0,01*31/12/2002");
+        differe.trierPar(ModeleResultats::ColTaille);
+        immediat.trierPar(ModeleResultats::ColTaille);
+        for (ModeleResultats *m : {&differe, &immediat}) {
+            m->ajouterFichier(ajout);
+            m->publier();
+        }
+        QTRY_VERIFY(!differe.triEnCours());
+        QCOMPARE(Colonne(differe, 0), Colonne(immediat, 0));
+
+        differe.trierPar(ModeleResultats::ColDate);
+        differe.vider();
+        QVERIFY(!differe.triEnCours());
+        QTest::qWait(20);
+        QCOMPARE(differe.rowCount(), 0);
+
+        auto ephemere = std::make_unique<ModeleResultats>();
+        ephemere->definirSeuilTriDiffere(0);
+        for (const QString &f : c.List2())
+            ephemere->ajouterFichier(f);
+        ephemere->publier();
+        ephemere->trierPar(ModeleResultats::ColNom);
+        ephemere.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // In the window, a sort on the other thread holds the list and the search commands
+    // until its order is shown, with the header telling the order asked for.
+    void triDiffereFenetre() {
+        auto f = std::make_unique<frmRecherche>(*general_);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        Enfant<QLineEdit>(*f, "txtRecherche")->setText(QStringLiteral("."));
+        auto *rechercher = Enfant<QPushButton>(*f, "btnRecherche");
+        rechercher->click();
+        auto *liste = Enfant<QTableView>(*f, "ListFichier");
+        auto *m = qobject_cast<ModeleResultats *>(liste->model());
+        m->definirSeuilTriDiffere(0);
+        QHeaderView *entete = liste->horizontalHeader();
+        for (const Qt::SortOrder ordre : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            emit entete->sectionClicked(ModeleResultats::ColTaille);
+            QVERIFY(!liste->isEnabled());
+            QVERIFY(!rechercher->isEnabled());
+            QTRY_VERIFY(liste->isEnabled());
+            QVERIFY(rechercher->isEnabled());
+            QCOMPARE(entete->sortIndicatorSection(), int(ModeleResultats::ColTaille));
+            QCOMPARE(entete->sortIndicatorOrder(), ordre);
+            const QStringList tailles = Colonne(*m, 1);
+            const LecteurValeurs lecteur;
+            for (int r = 1; r < tailles.size(); ++r) {
+                const qint64 a = CleDe(lecteur.taille(tailles.at(r - 1)));
+                const qint64 b = CleDe(lecteur.taille(tailles.at(r)));
+                QVERIFY2(b == kCleIllisible || (ordre == Qt::AscendingOrder ? a <= b : a >= b),
+                         qPrintable(tailles.join(QLatin1Char('|'))));
+            }
+        }
+        // Closing while a sort runs.
+        emit entete->sectionClicked(ModeleResultats::ColDate);
+        QVERIFY(!liste->isEnabled());
+        f->reject();
+        f.reset();
+        QCoreApplication::processEvents();
     }
 
     // The options are folded at first, narrow the search at their bounds, stay as set

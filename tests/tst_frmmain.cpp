@@ -506,7 +506,6 @@ private slots:
         emit general_->noeudsChanges();
         w().ListerFichiers("CD10 : /media/cd10/Gros");
         w().ListerFichiers("CD1 : /media/cd1/Photos");
-        QVERIFY(!w().listageEnCours());
         // The long listing does not come back once the events have run.
         QTRY_COMPARE(colonne(0), QStringList({"b.jpg", "a.txt", "C.png"}));
         QCoreApplication::processEvents();
@@ -516,6 +515,53 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w().listageEnCours(), 60000);
         QCOMPARE(modeleFichiers()->rowCount(), 300000);
         QCOMPARE(modeleFichiers()->index(299999, 0).data().toString(), QString("f299999"));
+    }
+
+    // With one record per slice, the folder index is built over many turns of the event
+    // loop, its progress on the bar; a click elsewhere, a removal or the window closing
+    // meanwhile leaves no stale row.
+    void indexParTranches_data() {
+        QTest::addColumn<QString>("pendant");
+        QTest::newRow("clic") << "clic";
+        QTest::newRow("suppression") << "suppression";
+        QTest::newRow("fermeture") << "fermeture";
+    }
+    void indexParTranches() {
+        QFETCH(QString, pendant);
+        Catalogue &c = general_->catalogue;
+        c.ajouterEnfant("CD10 : /media/cd10", "CD10 : /media/cd10/Gros", "Gros");
+        for (int i = 0; i < 40; ++i)
+            c.ajouterFiche(QStringLiteral("CD10 : /media/cd10/Gros/f%1*1,00*01/01/2010").arg(i));
+        c.synchroniserTable();
+        emit general_->noeudsChanges();
+        w().definirDureeTranche(0);
+        cliquerNoeud("CD1 : /media/cd1/Photos");
+        auto *barre = controle<QProgressBar>("ProgressBar1");
+        QVERIFY(w().listageEnCours());
+        QCOMPARE(modeleFichiers()->rowCount(), 0);
+        QCOMPARE(barre->maximum(), c.nombreFiches());
+        QVERIFY(barre->value() > 0 && barre->value() < barre->maximum());
+        if (pendant == "fermeture") {
+            fenetre_.reset();
+            QCoreApplication::processEvents();
+            return;
+        }
+        if (pendant == "suppression") {
+            cliquerNoeud("CD1 : /media/cd1");
+            QVERIFY(w().listageEnCours());
+            arbre()->setFocus();
+            dialogues_.reponses = {Dialogues::RepOui};
+            action("mnuSuppr")->trigger();
+            QVERIFY(!w().listageEnCours());
+            QCoreApplication::processEvents();
+            QCOMPARE(modeleFichiers()->rowCount(), 0);
+            QCOMPARE(barre->value(), 0);
+        }
+        cliquerNoeud("CD10 : /media/cd10/Gros");
+        QTRY_VERIFY(!w().listageEnCours());
+        QCOMPARE(modeleFichiers()->rowCount(), 40);
+        QCOMPARE(colonne(0).first(), QString("f0"));
+        QCOMPARE(barre->value(), 0);
     }
 
     void tri() {

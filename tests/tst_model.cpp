@@ -179,6 +179,33 @@ private slots:
         QCOMPARE(c.fichiersDuDossier("CD10 : /m"), QVector<qsizetype>({0}));
     }
 
+    // Built one record per slice, the index gives what a build at once gives; records
+    // added after a slice extend it, a removal starts it over.
+    void indexParTranches() {
+        Catalogue c;
+        for (const char *f : {"CD1 : /m/a*1*d", "CD1 : /m/b*1*d", "CD1 : /n/c*1*d"})
+            c.ajouterFiche(QString::fromLatin1(f));
+        const Tranche parFiche(0);
+        QVERIFY(!c.avancerIndexDossiers(parFiche));
+        QCOMPARE(c.fichiersIndexes(), 1);
+        QVERIFY(!c.avancerIndexDossiers(parFiche));
+        // The run of "CD1 : /m" goes on across slices and across an addition.
+        c.ajouterFiche(QStringLiteral("CD1 : /m/d*1*d"));
+        QVERIFY(!c.indexDossiersComplet());
+        while (!c.avancerIndexDossiers(parFiche))
+            QVERIFY(c.fichiersIndexes() < c.nombreFiches());
+        QCOMPARE(c.fichiersDuDossier("CD1 : /m"), QVector<qsizetype>({0, 1, 3}));
+        QCOMPARE(c.fichiersDuDossier("CD1 : /n"), QVector<qsizetype>({2}));
+        c.supprimerFiche(0);
+        QCOMPARE(c.fichiersIndexes(), 0);
+        QVERIFY(!c.avancerIndexDossiers(parFiche));
+        QCOMPARE(c.fichiersDuDossier("CD1 : /m"), QVector<qsizetype>({0, 2}));
+        QVERIFY(c.indexDossiersComplet());
+        c.viderFiches();
+        QVERIFY(c.indexDossiersComplet());
+        QCOMPARE(c.fichiersDuDossier("CD1 : /m"), QVector<qsizetype>());
+    }
+
     void resume() {
         Catalogue c;
         QCOMPARE(ResumeCatalogue(c), QString("0 fichiers dans 0 dossiers"));
