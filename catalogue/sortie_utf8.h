@@ -38,10 +38,12 @@ public:
 
 private:
     void ecrire(QByteArrayView octets);
+    void anticiper();
 
     QIODevice &appareil_;
     QByteArray tampon_;
     qsizetype taille_ = 0;
     QStringEncoder encodeur_{QStringEncoder::Utf8};
     bool ok_ = true;
+    qint64 anticipe_ = 0; // bytes of a saved file already sent on their way to the disk
 };

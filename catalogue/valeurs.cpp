@@ -63,6 +63,23 @@ QStringView SansEspacesAutour(QStringView texte) {
 
 } // namespace
 
+std::optional<qint64> JourJulien(int annee, int mois, int jour) {
+    // The day count of the civil calendar, in whole eras of 400 years; done here rather than
+    // through QDate because every record of a pass goes through it.
+    static constexpr int kJours[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (annee < 1 || mois < 1 || mois > 12 || jour < 1)
+        return std::nullopt;
+    const bool bissextile = annee % 4 == 0 && (annee % 100 != 0 || annee % 400 == 0);
+    if (jour > kJours[mois - 1] + (mois == 2 && bissextile ? 1 : 0))
+        return std::nullopt;
+    const qint64 a = annee - (mois <= 2 ? 1 : 0);
+    const qint64 ere = a / 400;
+    const qint64 anneeDEre = a - ere * 400;
+    const qint64 jourDAnnee = (153 * (mois + (mois > 2 ? -3 : 9)) + 2) / 5 + jour - 1;
+    const qint64 jourDEre = anneeDEre * 365 + anneeDEre / 4 - anneeDEre / 100 + jourDAnnee;
+    return ere * 146097 + jourDEre + 1721120;
+}
+
 LecteurValeurs::LecteurValeurs(const QLocale &locale)
     : decimal_(locale.decimalPoint() == QLatin1String(",") ? u',' : u'.'),
       matin_(FormeMarque(locale.amText())), soir_(FormeMarque(locale.pmText())) {
@@ -110,9 +127,18 @@ LecteurValeurs::LecteurValeurs(const QLocale &locale)
 
 std::optional<qint64> LecteurValeurs::taille(QStringView texte) const {
     const QStringView t = SansEspacesAutour(texte);
-    if (const auto valeur = tailleAvec(t, decimal_))
-        return valeur;
-    return tailleAvec(t, decimal_ == u',' ? u'.' : u',');
+    const char16_t autre = decimal_ == u',' ? u'.' : u',';
+    // Ending with the other mark and one or two digits, the text cannot be read with the
+    // settings' mark (that would leave a short last group or a mark among the decimals):
+    // the second reading is the only one that may succeed.
+    const qsizetype n = t.size();
+    const bool autreDecimale =
+        n >= 2 && EstChiffre(t[n - 1].unicode()) &&
+        (t[n - 2] == autre || (n >= 3 && EstChiffre(t[n - 2].unicode()) && t[n - 3] == autre));
+    if (!autreDecimale)
+        if (const auto valeur = tailleAvec(t, decimal_))
+            return valeur;
+    return tailleAvec(t, autre);
 }
 
 std::optional<qint64> LecteurValeurs::tailleAvec(QStringView t, char16_t decimal) const {
@@ -163,23 +189,62 @@ std::optional<qint64> LecteurValeurs::tailleAvec(QStringView t, char16_t decimal
 }
 
 std::optional<qint64> LecteurValeurs::date(QStringView texte) const {
-    int nombres[6];
-    int longueurs[6];
-    int compte = 0;
-    int marque = 0; // 1 AM, 2 PM
-    int mois = 0;   // a month written as a word
+    JetonsDate j;
+    if (!JetonsCourants(texte, j)) {
+        j = JetonsDate();
+        if (!lireJetons(texte, j))
+            return std::nullopt;
+    }
+    return dateDe(j);
+}
+
+bool LecteurValeurs::JetonsCourants(QStringView texte, JetonsDate &j) {
+    // "20/06/2002 16:33:17", the form of nearly every record: six numbers at known places,
+    // read as the general reading would read them.
+    if (texte.size() != 19)
+        return false;
+    const char16_t *s = texte.utf16();
+    const auto separateurDate = [](char16_t c) { return c == u'/' || c == u'.' || c == u'-'; };
+    if (!separateurDate(s[2]) || s[5] != s[2] || s[10] != u' ' || s[13] != u':' || s[16] != u':')
+        return false;
+    unsigned horsChiffres = 0;
+    const auto nombre = [s, &horsChiffres](int debut, int longueur) {
+        unsigned valeur = 0;
+        for (int k = debut; k < debut + longueur; ++k) {
+            const unsigned chiffre = unsigned(s[k]) - u'0';
+            horsChiffres |= chiffre > 9 ? 1u : 0u;
+            valeur = valeur * 10 + chiffre;
+        }
+        return int(valeur);
+    };
+    static constexpr int kDebuts[6] = {0, 3, 6, 11, 14, 17};
+    static constexpr int kLongueurs[6] = {2, 2, 4, 2, 2, 2};
+    for (int k = 0; k < 6; ++k) {
+        j.nombres[k] = nombre(kDebuts[k], kLongueurs[k]);
+        j.longueurs[k] = kLongueurs[k];
+    }
+    j.compte = 6;
+    return horsChiffres == 0;
+}
+
+bool LecteurValeurs::lireJetons(QStringView texte, JetonsDate &j) const {
+    int *const nombres = j.nombres;
+    int *const longueurs = j.longueurs;
+    int &compte = j.compte;
+    int &marque = j.marque;
+    int &mois = j.mois;
     const qsizetype n = texte.size();
     qsizetype i = 0;
     while (i < n) {
         const char16_t c = texte.at(i).unicode();
         if (EstChiffre(c)) {
             if (compte == 6)
-                return std::nullopt;
+                return false;
             int valeur = 0;
             int longueur = 0;
             for (; i < n && EstChiffre(texte.at(i).unicode()); ++i) {
                 if (++longueur > 4)
-                    return std::nullopt;
+                    return false;
                 valeur = valeur * 10 + (texte.at(i).unicode() - u'0');
             }
             nombres[compte] = valeur;
@@ -208,8 +273,17 @@ std::optional<qint64> LecteurValeurs::date(QStringView texte) const {
         else if (mois == 0 && compte < 3 && nom != mois_.cend())
             mois = nom->mois;
         else
-            return std::nullopt;
+            return false;
     }
+    return true;
+}
+
+std::optional<qint64> LecteurValeurs::dateDe(const JetonsDate &j) const {
+    const int *const nombres = j.nombres;
+    const int *const longueurs = j.longueurs;
+    const int compte = j.compte;
+    const int marque = j.marque;
+    const int mois = j.mois;
     // Three numbers of a date, or two beside a month name; then maybe two or three of a time.
     const int date = mois != 0 ? 2 : 3;
     if (compte != date && compte != date + 2 && compte != date + 3)
@@ -240,10 +314,10 @@ std::optional<qint64> LecteurValeurs::date(QStringView texte) const {
             a += a <= 29 ? 2000 : 1900;
         else if (longueurAnnee != 4)
             return std::nullopt;
-        const QDate d(a, m, j);
-        if (!d.isValid())
+        const std::optional<qint64> jourJulien = JourJulien(a, m, j);
+        if (!jourJulien)
             return std::nullopt;
-        return DebutDuJour(d) + secondes;
+        return *jourJulien * 86400 + secondes;
     };
     if (mois != 0) {
         // The day and the year: the four-digit one is the year, else the locale's order.

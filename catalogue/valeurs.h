@@ -36,7 +36,20 @@ private:
         int mois;
     };
 
+    // The numbers of a date text and its words, as read.
+    struct JetonsDate {
+        int nombres[6];
+        int longueurs[6];
+        int compte = 0;
+        int marque = 0; // 1 AM, 2 PM
+        int mois = 0;   // a month written as a word
+    };
+
     std::optional<qint64> tailleAvec(QStringView texte, char16_t decimal) const;
+    // The usual form read at once; false when the text has another form.
+    static bool JetonsCourants(QStringView texte, JetonsDate &j);
+    bool lireJetons(QStringView texte, JetonsDate &j) const;
+    std::optional<qint64> dateDe(const JetonsDate &j) const;
 
     char16_t decimal_;
     std::array<Ordre, 3> ordres_{}; // the locale's order first
@@ -46,6 +59,10 @@ private:
     QString soir_;
     QVector<NomMois> mois_;
 };
+
+// The Julian day number of a date of the proleptic Gregorian calendar, as QDate gives it
+// (years from 1); nothing for a date that does not exist.
+std::optional<qint64> JourJulien(int annee, int mois, int jour);
 
 // The value of the first second of a day, and of the last, in the scale of date().
 inline qint64 DebutDuJour(const QDate &jour) {

@@ -44,31 +44,47 @@ void ComparerDossiers(const QStringList &anciennes, const QStringList &nouvelles
             rapport.changements.append({Changement::Retrait, true, cle, {}, {}, {}, {}});
 }
 
-void ComparerFichiers(const QStringList &anciennes, const QStringList &nouvelles,
+// Reports the changes from the old records to the new ones; true when the two lists are
+// equal, record for record.
+bool ComparerFichiers(const QStringList &anciennes, const QStringList &nouvelles,
                       RapportActualisation &rapport) {
+    // The walk lists an unchanged tree in the same order as before: the records that are
+    // equal, one for one, from the start are set aside at once, the rest go by their key.
+    qsizetype debut = 0;
+    while (debut < anciennes.size() && debut < nouvelles.size() &&
+           anciennes.at(debut) == nouvelles.at(debut))
+        ++debut;
+    if (debut == anciennes.size() && debut == nouvelles.size())
+        return true;
     QHash<QStringView, qsizetype> avant;
-    avant.reserve(anciennes.size());
-    for (qsizetype i = 0; i < anciennes.size(); ++i)
+    avant.reserve(anciennes.size() - debut);
+    for (qsizetype i = debut; i < anciennes.size(); ++i)
         avant.insert(PartieCle(anciennes.at(i)), i);
-    QVector<bool> retrouve(anciennes.size(), false);
+    QVector<bool> retrouve(anciennes.size() - debut, false);
     QVector<Changement> modifies;
-    for (const QString &fiche : nouvelles) {
+    for (qsizetype n = debut; n < nouvelles.size(); ++n) {
+        const QString &fiche = nouvelles.at(n);
         const QStringView cle = PartieCle(fiche);
         const auto it = avant.constFind(cle);
-        const FicheDecoupee f = DecouperFiche(fiche);
         if (it == avant.constEnd()) {
+            const FicheDecoupee f = DecouperFiche(fiche);
             rapport.changements.append(
                 {Changement::Ajout, false, cle.toString(), f.TexteTaille, f.TexteDate, {}, {}});
             continue;
         }
-        retrouve[it.value()] = true;
-        const FicheDecoupee ancienne = DecouperFiche(anciennes.at(it.value()));
-        if (ancienne.TexteTaille != f.TexteTaille || ancienne.TexteDate != f.TexteDate)
-            modifies.append({Changement::Modification, false, cle.toString(), ancienne.TexteTaille,
-                             ancienne.TexteDate, f.TexteTaille, f.TexteDate});
+        retrouve[it.value() - debut] = true;
+        const QString &ancienne = anciennes.at(it.value());
+        // Same key and same text after it: same size and date.
+        if (QStringView(ancienne).mid(cle.size()) == QStringView(fiche).mid(cle.size()))
+            continue;
+        const FicheDecoupee f = DecouperFiche(fiche);
+        const FicheDecoupee a = DecouperFiche(ancienne);
+        if (a.TexteTaille != f.TexteTaille || a.TexteDate != f.TexteDate)
+            modifies.append({Changement::Modification, false, cle.toString(), a.TexteTaille,
+                             a.TexteDate, f.TexteTaille, f.TexteDate});
     }
-    for (qsizetype i = 0; i < anciennes.size(); ++i) {
-        if (retrouve.at(i))
+    for (qsizetype i = debut; i < anciennes.size(); ++i) {
+        if (retrouve.at(i - debut))
             continue;
         const FicheDecoupee f = DecouperFiche(anciennes.at(i));
         rapport.changements.append({Changement::Retrait,
@@ -80,6 +96,26 @@ void ComparerFichiers(const QStringList &anciennes, const QStringList &nouvelles
                                     {}});
     }
     rapport.changements.append(modifies);
+    return false;
+}
+
+// True when the source's nodes in `catalogue` are those of `neuf`, in the same order, with
+// the same texts, pictures and parents.
+bool MemesNoeuds(const Catalogue &catalogue, const Catalogue &neuf, const QString &nom) {
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < catalogue.nombreNoeuds(); ++i) {
+        const NoeudDossier &a = catalogue.noeud(i);
+        if (!AppartientASource(a.cle, nom))
+            continue;
+        if (j >= neuf.nombreNoeuds())
+            return false;
+        const NoeudDossier &b = neuf.noeud(j++);
+        if (a.cle != b.cle || a.texte != b.texte || a.image != b.image ||
+            (a.parent < 0) != (b.parent < 0) ||
+            (a.parent >= 0 && catalogue.noeud(a.parent).cle != neuf.noeud(b.parent).cle))
+            return false;
+    }
+    return j == neuf.nombreNoeuds();
 }
 
 // Appends node i of `depuis` under its parent's key, keeping its picture.
@@ -203,12 +239,22 @@ BilanActualisation ActualiserSource(Catalogue &catalogue, Contexte &contexte,
     ComparerDossiers(ClesDeSource(catalogue, options.NomSource),
                      ClesDeSource(neuf, options.NomSource), bilan.rapport);
     QStringList anciennes;
-    for (const QString &fiche : catalogue.List2())
-        if (AppartientASource(fiche, options.NomSource))
-            anciennes.append(fiche);
-    ComparerFichiers(anciennes, neuf.List2(), bilan.rapport);
-
-    catalogue = Remplacer(catalogue, neuf, options.NomSource, racine);
+    qsizetype premiere = -1;
+    qsizetype derniere = -1;
+    const QStringList &fiches = catalogue.List2();
+    for (qsizetype i = 0; i < fiches.size(); ++i)
+        if (AppartientASource(fiches.at(i), options.NomSource)) {
+            anciennes.append(fiches.at(i));
+            premiere = premiere < 0 ? i : premiere;
+            derniere = i;
+        }
+    const bool memesFiches = ComparerFichiers(anciennes, neuf.List2(), bilan.rapport);
+    // A source found as it was, its records together, stays in place: the replacement would
+    // give the same catalogue.
+    const bool enPlace = memesFiches && derniere - premiere + 1 == anciennes.size() &&
+                         MemesNoeuds(catalogue, neuf, options.NomSource);
+    if (!enPlace)
+        catalogue = Remplacer(catalogue, neuf, options.NomSource, racine);
     contexte.resume(ResumeCatalogue(catalogue));
     contexte.statut(ResumeActualisation(options.NomSource, bilan.rapport));
     return bilan;

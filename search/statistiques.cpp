@@ -5,6 +5,7 @@
 #include "catalogue/valeurs.h"
 #include "search/vues_fiche.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <string>
@@ -36,6 +37,76 @@ void Extension(QStringView nom, std::u16string &pli) {
     }
 }
 
+// The entry of each extension in the statistics. Nearly every extension is a few ASCII
+// letters: those are packed into one number, its length in the top byte, and found without
+// building a string; the others go by their folded text.
+class EntreesExtensions {
+public:
+    explicit EntreesExtensions(QVector<TailleExtension> &extensions) : extensions_(extensions) {}
+
+    TailleExtension &entree(QStringView nom) {
+        const quint64 cle = Paquet(nom);
+        if (cle == derniere_ && indiceDernier_ >= 0)
+            return extensions_[indiceDernier_];
+        qsizetype indice;
+        if (cle != kSansPaquet) {
+            auto trouvee = paquets_.constFind(cle);
+            if (trouvee == paquets_.cend())
+                trouvee = paquets_.insert(cle, nouvelle(nom));
+            indice = *trouvee;
+        } else {
+            Extension(nom, pli_);
+            auto trouvee = textes_.find(pli_);
+            if (trouvee == textes_.end())
+                trouvee = textes_.emplace(pli_, nouvelle(nom)).first;
+            indice = trouvee->second;
+        }
+        derniere_ = cle;
+        indiceDernier_ = cle != kSansPaquet ? indice : -1;
+        return extensions_[indice];
+    }
+
+private:
+    static constexpr quint64 kSansPaquet = ~quint64(0);
+
+    // The extension packed, 0 for none, kSansPaquet when it does not fit.
+    static quint64 Paquet(QStringView nom) {
+        const char16_t *s = nom.utf16();
+        const qsizetype n = nom.size();
+        qsizetype point = n - 1;
+        while (point > 0 && s[point] != u'.')
+            --point;
+        if (point <= 0 || point == n - 1)
+            return 0;
+        const qsizetype longueur = n - 1 - point;
+        if (longueur > 7)
+            return kSansPaquet;
+        quint64 cle = quint64(longueur) << 56;
+        for (qsizetype k = 0; k < longueur; ++k) {
+            char16_t u = s[point + 1 + k];
+            if (u >= 0x80)
+                return kSansPaquet;
+            if (u >= u'A' && u <= u'Z')
+                u += u'a' - u'A';
+            cle |= quint64(u) << (8 * k);
+        }
+        return cle;
+    }
+
+    qsizetype nouvelle(QStringView nom) {
+        Extension(nom, pli_);
+        extensions_.append(TailleExtension{QString::fromStdU16String(pli_), 0, 0});
+        return extensions_.size() - 1;
+    }
+
+    QVector<TailleExtension> &extensions_;
+    QHash<quint64, qsizetype> paquets_;
+    std::unordered_map<std::u16string, qsizetype> textes_;
+    std::u16string pli_;
+    quint64 derniere_ = kSansPaquet;
+    qsizetype indiceDernier_ = -1;
+};
+
 } // namespace
 
 BilanStatistiques CalculerStatistiques(const Catalogue &catalogue, const QString &source,
@@ -52,8 +123,7 @@ BilanStatistiques CalculerStatistiques(const Catalogue &catalogue, const QString
     // Heap of the largest files so far, its top the smallest of them.
     std::vector<Gros> gros;
     const auto plusPetitEnHaut = [](const Gros &a, const Gros &b) { return a.avant(b); };
-    std::unordered_map<std::u16string, qsizetype> parExtension;
-    std::u16string pli;
+    EntreesExtensions extensions(s.extensions);
     qint64 datePremiere = 0, dateDerniere = 0;
     qsizetype positionPremiere = -1, positionDerniere = -1;
 
@@ -66,6 +136,10 @@ BilanStatistiques CalculerStatistiques(const Catalogue &catalogue, const QString
             contexte.ceder();
             if (!contexte.TraitementActif)
                 return bilan;
+        }
+        if (i + 8 < fiches.size()) {
+            __builtin_prefetch(fiches.at(i + 8).constData());
+            __builtin_prefetch(fiches.at(i + 8).constData() + 32);
         }
         const QString &fiche = fiches.at(i);
         if (!toutes && !AppartientASource(fiche, source))
@@ -89,13 +163,7 @@ BilanStatistiques CalculerStatistiques(const Catalogue &catalogue, const QString
             ++s.taillesIllisibles;
         }
 
-        Extension(v.nom, pli);
-        auto entree = parExtension.find(pli);
-        if (entree == parExtension.end()) {
-            entree = parExtension.emplace(pli, s.extensions.size()).first;
-            s.extensions.append(TailleExtension{QString::fromStdU16String(pli), 0, 0});
-        }
-        TailleExtension &e = s.extensions[entree->second];
+        TailleExtension &e = extensions.entree(v.nom);
         ++e.nombre;
         e.total += taille.value_or(0);
 

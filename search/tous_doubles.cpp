@@ -62,9 +62,12 @@ private:
     int n_ = 0;
 };
 
-// Folds a name into the hash. Four ASCII units at a time go through one word test and a
-// lowercase made by bit operations; any other unit, one by one, gives the same words.
-void HacherNom(QStringView nom, Hachage &h) {
+// Folds a name, in its composed form, into the hash. Four ASCII units at a time go through
+// one word test and a lowercase made by bit operations; any other unit, one by one, gives
+// the same words. A unit from U+0300 up may take part in a composition: the name is then
+// hashed again in its composed form.
+void HacherNom(QStringView nom, Hachage &h, bool compose = false) {
+    const Hachage debut = h;
     const char16_t *s = nom.utf16();
     const qsizetype n = nom.size();
     qsizetype i = 0;
@@ -79,15 +82,30 @@ void HacherNom(QStringView nom, Hachage &h) {
         const quint64 apresZ = w + 0x0025002500250025ULL;
         h.mot(w | (((auMoinsA & ~apresZ) & 0x0080008000800080ULL) >> 2));
     }
-    for (; i < n; ++i)
+    for (; i < n; ++i) {
+        if (!compose && s[i] >= 0x300) {
+            h = debut;
+            HacherNom(nom.toString().normalized(QString::NormalizationForm_C), h, true);
+            return;
+        }
         h.unite(Plier(nom, i));
+    }
     h.finChamp(n);
 }
 
+// A text compared as it is: its units four by four, then the rest one by one.
 void HacherBrut(QStringView texte, Hachage &h) {
-    for (const QChar c : texte)
-        h.unite(c.unicode());
-    h.finChamp(texte.size());
+    const char16_t *s = texte.utf16();
+    const qsizetype n = texte.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, s + i, sizeof w);
+        h.mot(w);
+    }
+    for (; i < n; ++i)
+        h.unite(s[i]);
+    h.finChamp(n);
 }
 
 // What groups a record: its name, size and (when dates count) date.
@@ -103,9 +121,8 @@ Cle CleDe(QStringView fiche, bool avecDate) {
 }
 
 quint64 Hacher(const Cle &cle) {
-    QString tampon;
     Hachage h;
-    HacherNom(Compose(cle.nom, tampon), h);
+    HacherNom(cle.nom, h);
     HacherBrut(cle.taille, h);
     HacherBrut(cle.date, h);
     return h.valeur();
@@ -138,14 +155,15 @@ struct Groupe {
 // grows without going back to the records.
 class Table {
 public:
-    // Most names are unique: room for one group per record from the start, so that the
-    // table seldom grows.
-    explicit Table(qsizetype fiches) : suivant(std::size_t(fiches), -1) {
+    // The records to group, by their positions in record order; groups and chains refer
+    // to them by their rank in that list.
+    explicit Table(const std::vector<qsizetype> &positions)
+        : suivant(positions.size(), -1), positions_(positions) {
         std::size_t capacite = 1024;
-        while (capacite * 7 < std::size_t(fiches) * 10)
+        while (capacite * 7 < positions.size() * 10)
             capacite *= 2;
         redimensionner(capacite);
-        groupes.reserve(std::size_t(fiches));
+        groupes.reserve(positions.size());
     }
 
     // A record about to join the table: its key and the tag of its hash, whose slot is
@@ -155,12 +173,10 @@ public:
         Cle cle;
         quint32 etiquette;
     };
-    Entree preparer(const QStringList &fiches, qsizetype position, bool avecDate) const {
-        const Cle cle = CleDe(fiches.at(position), avecDate);
-        const quint64 h = Hacher(cle);
-        const quint32 etiquette = quint32(h ^ (h >> 32)) | 1u; // never 0: 0 marks a free slot
+    Entree preparer(const QStringList &fiches, qsizetype rang, quint32 etiquette,
+                    bool avecDate) const {
         __builtin_prefetch(&cases_[etiquette & masque_]);
-        return Entree{position, cle, etiquette};
+        return Entree{rang, CleDe(fiches.at(positions_[std::size_t(rang)]), avecDate), etiquette};
     }
 
     // The record joins the group of its key, made when the key is new.
@@ -173,7 +189,7 @@ public:
             if (c.etiquette != e.etiquette)
                 continue;
             Groupe &g = groupes[c.groupe];
-            if (!MemeCle(CleDe(fiches.at(g.premier), avecDate), e.cle))
+            if (!MemeCle(CleDe(fiches.at(positions_[std::size_t(g.premier)]), avecDate), e.cle))
                 continue;
             suivant[g.dernier] = e.position;
             g.dernier = e.position;
@@ -209,8 +225,49 @@ private:
         }
     }
 
+    const std::vector<qsizetype> &positions_;
     std::vector<Case> cases_;
     quint32 masque_ = 0;
+};
+
+// The mark of a record out of the scope among the hashes, which are never 0.
+constexpr quint32 kHorsPortee = 0;
+
+// The hash kept for a record: 32 bits are enough to sort records out, since the table
+// compares whole keys.
+quint32 Etiquette(const Cle &cle) {
+    const quint64 h = Hacher(cle);
+    return quint32(h ^ (h >> 32)) | 1u;
+}
+
+// Two bits per slot of a hash's top bits, in a space of sixteen slots or more per record: a
+// hash met once, and one met twice. Equal keys have equal hashes, so every double is seen
+// twice; a few records alone are too, when their hashes share a slot, and the table sets
+// them apart. Both bits of a slot share a word: one fetch from memory each.
+class VusDeuxFois {
+public:
+    explicit VusDeuxFois(qsizetype fiches) {
+        while ((quint64(1) << bits_) < quint64(fiches) * 16 && bits_ < 32)
+            ++bits_;
+        mots_.assign(std::size_t(1) << (bits_ - 5), 0);
+    }
+    void prefetch(quint32 h) const { __builtin_prefetch(&mots_[Case(h) >> 5]); }
+    void ajouter(quint32 h) {
+        const std::size_t c = Case(h);
+        const unsigned bit = unsigned(c & 31) * 2;
+        quint64 &mot = mots_[c >> 5];
+        mot |= (((mot >> bit) & 1) << (bit + 1)) | (quint64(1) << bit);
+    }
+    bool deuxFois(quint32 h) const {
+        const std::size_t c = Case(h);
+        return (mots_[c >> 5] >> (unsigned(c & 31) * 2 + 1)) & 1;
+    }
+
+private:
+    std::size_t Case(quint32 h) const { return std::size_t(h) >> (32 - bits_); }
+
+    int bits_ = 5;
+    std::vector<quint64> mots_;
 };
 
 } // namespace
@@ -244,22 +301,57 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
     // A shared copy: the records stay as they were even if the list changes meanwhile.
     const QStringList fiches = catalogue.List2();
     contexte.statut(QStringLiteral("Recherche de tous les doubles en cours..."));
-    contexte.progressionPlage(0, fiches.size() - 1);
-    Table table(fiches.size());
-    // By small lots: the slots of a lot are fetched from memory together.
+    // Two passes: the second one's progress follows the first one's.
+    const qsizetype fin = 2 * fiches.size() - 1;
+    contexte.progressionPlage(0, fin);
+
+    // First the hash of every record of the scope, and which hashes come back: most records
+    // have no double, and they leave the pass here, without a place in the table.
+    std::vector<quint32> hachages(std::size_t(fiches.size()), kHorsPortee);
+    VusDeuxFois filtre(fiches.size());
+    // By small lots: the words of a lot are fetched from memory together.
     constexpr qsizetype kLot = 16;
-    Table::Entree lot[kLot];
     for (qsizetype debut = 0; debut < fiches.size(); debut += kLot) {
-        const qsizetype fin = std::min(fiches.size(), debut + kLot);
-        qsizetype n = 0;
-        for (qsizetype i = debut; i < fin; ++i)
-            if (portee.contient(fiches.at(i)))
-                lot[n++] = table.preparer(fiches, i, criteres.memeDate);
-        for (qsizetype k = 0; k < n; ++k)
-            table.ajouter(fiches, lot[k], criteres.memeDate);
-        for (qsizetype i = debut; i < fin; ++i)
+        const qsizetype finLot = std::min(fiches.size(), debut + kLot);
+        for (qsizetype i = debut; i < finLot; ++i) {
+            const QString &fiche = fiches.at(i);
+            if (!portee.contient(fiche))
+                continue;
+            const quint32 h = Etiquette(CleDe(fiche, criteres.memeDate));
+            hachages[std::size_t(i)] = h;
+            filtre.prefetch(h);
+        }
+        for (qsizetype i = debut; i < finLot; ++i)
+            if (hachages[std::size_t(i)] != kHorsPortee)
+                filtre.ajouter(hachages[std::size_t(i)]);
+        for (qsizetype i = debut; i < finLot; ++i)
             if (!Continuer(contexte, i))
                 return bilan;
+    }
+
+    // Then the records whose hash came back at least twice, grouped by their whole key.
+    std::vector<qsizetype> candidats;
+    constexpr qsizetype kAvance = 16;
+    for (qsizetype i = 0; i < fiches.size(); ++i) {
+        if (i + kAvance < fiches.size() && hachages[std::size_t(i + kAvance)] != kHorsPortee)
+            filtre.prefetch(hachages[std::size_t(i + kAvance)]);
+        const quint32 h = hachages[std::size_t(i)];
+        if (h != kHorsPortee && filtre.deuxFois(h))
+            candidats.push_back(i);
+        if (!Continuer(contexte, fiches.size() + i))
+            return bilan;
+    }
+    Table table(candidats);
+    Table::Entree lot[kLot];
+    for (std::size_t debut = 0; debut < candidats.size(); debut += kLot) {
+        const std::size_t finLot = std::min(candidats.size(), debut + std::size_t(kLot));
+        for (std::size_t k = debut; k < finLot; ++k)
+            lot[k - debut] = table.preparer(fiches, qsizetype(k),
+                                            hachages[std::size_t(candidats[k])], criteres.memeDate);
+        for (std::size_t k = debut; k < finLot; ++k)
+            table.ajouter(fiches, lot[k - debut], criteres.memeDate);
+        if (!Continuer(contexte, fin))
+            return bilan;
     }
 
     struct Rang {
@@ -272,7 +364,7 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
         const Groupe &groupe = table.groupes[g];
         if (groupe.nombre < 2)
             continue;
-        const VuesFiche v = DecouperVues(fiches.at(groupe.premier));
+        const VuesFiche v = DecouperVues(fiches.at(candidats[std::size_t(groupe.premier)]));
         rangs.push_back(
             Rang{qsizetype(g), CentiemesDeTaille(v.taille) * (groupe.nombre - 1), Replier(v.nom)});
     }
@@ -289,10 +381,10 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
         bilan.centiemesEnTrop += r.enTrop;
         sortie.groupe(bilan.groupes);
         for (qsizetype p = table.groupes[r.groupe].premier; p >= 0; p = table.suivant[p]) {
-            sortie.fichier(fiches.at(p));
+            sortie.fichier(fiches.at(candidats[std::size_t(p)]));
             ++bilan.fichiers;
         }
-        if (!Continuer(contexte, fiches.size() - 1))
+        if (!Continuer(contexte, fin))
             return bilan;
     }
 

@@ -200,6 +200,29 @@ private slots:
         QCOMPARE(EtatDe(c), EtatDe(frais));
     }
 
+    // An unchanged source whose records stand apart is gathered again where its first
+    // record was, as a fresh add would place it; one whose records stand together keeps them.
+    void sourceInchangee() {
+        Catalogue c;
+        Remplir(c);
+        const Etat avant = EtatDe(c);
+        const QString ecartee = c.List2().at(1);
+        c.supprimerFiche(1);
+        c.ajouterFiche(ecartee);
+        c.synchroniserTable();
+        OptionsActualisation options;
+        options.NomSource = QStringLiteral("Src");
+        options.locale = kFrancais;
+        for (int fois = 0; fois < 2; ++fois) {
+            ContexteTest contexte;
+            const BilanActualisation bilan = ActualiserSource(c, contexte, options);
+            QCOMPARE(bilan.parcours.resultat, ResultatAjout::Termine);
+            QVERIFY(bilan.rapport.changements.isEmpty());
+            QCOMPARE(EtatDe(c), avant);
+            QVERIFY(c.tableAJour());
+        }
+    }
+
     // A source whose records were all gone gets its new ones before the next source's.
     void sourceSansFichiers() {
         Catalogue c;

@@ -1,5 +1,6 @@
 #include "catalogue/contexte.h"
 #include "catalogue/model.h"
+#include "search/comparaison.h"
 #include "search/recherche.h"
 #include "search/tous_doubles.h"
 
@@ -144,6 +145,48 @@ private slots:
             }
         }
         QCOMPARE(sortie.lignes.first().split(QLatin1Char('|')).at(1), QStringLiteral("f1000.txt"));
+    }
+
+    // Thousands of records whose names differ by case, by their composed or decomposed
+    // accents, or not at all, over few sizes: the groups are exactly those of a plain
+    // grouping by folded composed name and size, however the hashes meet.
+    void commeUnRegroupementSimple() {
+        Catalogue c;
+        c.ajouterRacine(QStringLiteral("A : /a"), QStringLiteral("A"));
+        const QStringList formes{QStringLiteral("n%1.txt"), QStringLiteral("N%1.TXT"),
+                                 QStringLiteral("café%1"),  QStringLiteral("café%1"),
+                                 QStringLiteral("CAFÉ%1"),  QStringLiteral("K%1")};
+        QMap<QPair<QString, QString>, QStringList> attendu;
+        QRandomGenerator aleas(12345);
+        for (int i = 0; i < 6000; ++i) {
+            const QString nom =
+                formes.at(int(aleas.bounded(formes.size()))).arg(aleas.bounded(1500));
+            const QString taille = QString::number(aleas.bounded(3)) + QStringLiteral(",00");
+            const QString dossier = QStringLiteral("A : /a/d") + QString::number(i);
+            c.ajouterFiche(dossier + QLatin1Char('/') + nom + QLatin1Char('*') + taille +
+                           QStringLiteral("*01/01/2001"));
+            attendu[{Replier(nom), taille}] << nom + QLatin1Char('|') + dossier;
+        }
+        QList<QStringList> groupesAttendus;
+        for (const QStringList &g : std::as_const(attendu))
+            if (g.size() > 1)
+                groupesAttendus << g;
+
+        ContexteTrace contexte;
+        SortieGroupes sortie;
+        const BilanTousDoubles bilan = RechercherTousDoubles(c, contexte, {}, sortie);
+        QMap<int, QStringList> parGroupe;
+        for (const QString &l : std::as_const(sortie.lignes))
+            parGroupe[l.section(QLatin1Char('|'), 0, 0).toInt()] << l.section(QLatin1Char('|'), 1);
+        QList<QStringList> groupes = parGroupe.values();
+        QCOMPARE(bilan.groupes, groupesAttendus.size());
+        // Inside a group, record order: the folders were numbered in that order.
+        const auto cle = [](const QStringList &g) { return g.first(); };
+        std::sort(groupes.begin(), groupes.end(),
+                  [&](const QStringList &a, const QStringList &b) { return cle(a) < cle(b); });
+        std::sort(groupesAttendus.begin(), groupesAttendus.end(),
+                  [&](const QStringList &a, const QStringList &b) { return cle(a) < cle(b); });
+        QCOMPARE(groupes, groupesAttendus);
     }
 
     void annulation() {

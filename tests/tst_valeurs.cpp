@@ -82,6 +82,11 @@ private slots:
             {"en_US", "1 234,56", 123456},
             {"de_CH", "1\u2019234.56", 123456},
             {"C", "12,00", 1200},
+            {"C", "2 192,95", 219295},
+            {"en_US", "1,23", 123},
+            {"en_US", "1.234,5", 123450},
+            {"fr_FR", "1,234.5", 123450},
+            {"fr_FR", "1.23", 123},
             {"fr_FR", "", -1},
             {"fr_FR", "[ DOSSIER ]", -1},
             {"fr_FR", "-5,00", -1},
@@ -152,6 +157,19 @@ private slots:
             {"fr_FR", "20/06/2002 16", QDateTime()},
             {"fr_FR", "20/06/2002 16:33:17:01", QDateTime()},
             {"fr_FR", "20062002", QDateTime()},
+            // The usual form, read at once, and its neighbours.
+            {"en_US", "06/20/2002 16:33:17", soir},
+            {"fr_FR", "06/20/2002 16:33:17", soir},
+            {"fr_FR", "20-06-2002 16:33:17", soir},
+            {"fr_FR", "20.06.2002 16:33:17", soir},
+            {"fr_FR", "20/06-2002 16:33:17", soir},
+            {"fr_FR", "29/02/2000 00:00:00", QDateTime(QDate(2000, 2, 29), QTime(0, 0))},
+            {"fr_FR", "29/02/1900 00:00:00", QDateTime()},
+            {"fr_FR", "31/04/2002 10:00:00", QDateTime()},
+            {"fr_FR", "00/06/2002 16:33:17", QDateTime()},
+            {"fr_FR", "20/06/0000 16:33:17", QDateTime()},
+            {"fr_FR", "20/06/2002 16:33:60", QDateTime()},
+            {"fr_FR", "20/06/2002 16:3x:17", QDateTime()},
         };
         for (const auto &c : cas)
             QTest::addRow("%s %s", c.locale, c.texte)
@@ -166,6 +184,24 @@ private slots:
         if (lu)
             QCOMPARE(*lu,
                      DebutDuJour(attendu.date()) + attendu.time().msecsSinceStartOfDay() / 1000);
+    }
+
+    // The day numbers agree with QDate's on every day of a spread of years, leap rules
+    // included, and no day that QDate refuses has one.
+    void joursJuliens() {
+        QList<int> annees{1, 2, 4, 99, 100, 400, 1582, 1600, 1900, 1930, 2000, 2029, 2100, 9999};
+        for (int a = 3; a < 9999; a += 97)
+            annees << a;
+        for (const int a : annees)
+            for (int m = 0; m <= 13; ++m)
+                for (int j = 0; j <= 32; ++j) {
+                    const QDate d(a, m, j);
+                    const std::optional<qint64> jour = JourJulien(a, m, j);
+                    QCOMPARE(jour.has_value(), d.isValid());
+                    if (jour)
+                        QCOMPARE(*jour, d.toJulianDay());
+                }
+        QVERIFY(!JourJulien(0, 1, 1));
     }
 
     // Sort keys: values in their order, every unreadable text after them.
