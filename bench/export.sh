@@ -22,6 +22,9 @@ for _ in 1 2 3 4 5; do
     read -r c m p < <(mesurer "$CLI" texte "$CATALOGUE")
     ref_cpu+=("$c") ref_mur+=("$m") ref_pic+=("$p")
     mv "$TMP/sortie" "$TMP/texte"
+    # A new file on both sides: texte's output is truncated by the shell before the timing
+    # starts, so the export does not pay for freeing the last run's file either.
+    rm -f "$TMP/liste.csv"
     read -r c m p < <(mesurer "$CLI" exporter "$CATALOGUE" "$TMP/liste.csv")
     cpu+=("$c") mur+=("$m") pic+=("$p")
 done

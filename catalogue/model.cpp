@@ -257,6 +257,10 @@ void Catalogue::invaliderIndexDossiers() {
 void Catalogue::indexerDossiers(const Tranche *tranche) const {
     if (indexDossiersComplet())
         return;
+    // About one entry per folder: growing the table by steps would rehash it within a
+    // single slice.
+    if (fichiersIndexes_ == 0)
+        indexDossiers_.reserve(noeuds_.size());
     // Records of one folder mostly stand together: one hash lookup per run of records.
     QStringView cleCourante = derniereCle_;
     QVector<Plage> *plages = nullptr;

@@ -33,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -460,7 +461,8 @@ void frmRecherche::disposer() {
     }
     btnFermer->setMinimumWidth(x(1335));
     ProgressBar1->setFixedHeight(y(255));
-    TabStrip1->setMinimumWidth(x(3015));
+    // Wide enough for every tab's caption: none hides behind the scroll arrows.
+    TabStrip1->setMinimumWidth(qMax(x(3015), TabStrip1->tabBar()->sizeHint().width() + x(60)));
     TabStrip1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 
     // The right side follows the window: bar, status and list take its width, the list

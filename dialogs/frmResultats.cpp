@@ -5,6 +5,7 @@
 
 #include <QCollator>
 #include <QPalette>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <iterator>
@@ -233,6 +234,10 @@ void ModeleResultats::appliquer(Tri tri) {
         std::iota(ordre_.begin(), ordre_.end(), qsizetype(0));
     }
     QVector<qsizetype> ordre = std::move(tri.ordreLignes);
+    // Half a million text keys take longer to free than the window may wait: the other
+    // thread frees them.
+    if (tri_.cles.size() > seuilDiffere_ && !tri_.cles.isSharedWith(tri.cles))
+        QThreadPool::globalInstance()->start([cles = std::move(tri_.cles)] { Q_UNUSED(cles) });
     tri_ = std::move(tri);
     reordonner(std::move(ordre));
 }

@@ -84,9 +84,9 @@ private:
     struct Tri {
         int colonne = -1;
         Qt::SortOrder ordre = Qt::AscendingOrder;
-        std::vector<qint64> valeurs;        // key of a size or date column
-        std::vector<QCollatorSortKey> cles; // key of a text column
-        QVector<qsizetype> ordreLignes;     // shown rank -> storage index, once sorted
+        QVector<qint64> valeurs;        // key of a size or date column
+        QVector<QCollatorSortKey> cles; // key of a text column
+        QVector<qsizetype> ordreLignes; // shown rank -> storage index, once sorted
         quint64 generation = 0;
         bool parValeur() const { return colonne == ColTaille || colonne == ColDate; }
         qsizetype nombreCles() const {
@@ -96,9 +96,9 @@ private:
         // Storage indexes [debut, fin) in ascending order of their keys (stable).
         QVector<qsizetype> indexes(qsizetype debut, qsizetype fin) const;
     };
-    // What a sort reads. The other thread reads shared copies made beforehand.
+    // What a sort reads. The other thread reads shared copies taken beforehand.
     struct Sources {
-        const std::vector<Ligne> &lignes;
+        const QVector<Ligne> &lignes;
         const QVector<LigneResultat> &dossiers;
         const LecteurValeurs &lecteur;
         const QLocale &locale;
@@ -120,7 +120,8 @@ private:
     // Shows the rows in the new order, keeping selections and the current row.
     void reordonner(QVector<qsizetype> nouvelOrdre);
 
-    std::vector<Ligne> lignes_;
+    // Implicitly shared: the other thread's copy costs nothing until a row is added.
+    QVector<Ligne> lignes_;
     QVector<LigneResultat> dossiers_;
     QStringList clesDossiers_; // the key of each folder of dossiers_
     std::vector<Ligne> attente_;

@@ -15,6 +15,8 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -192,6 +194,12 @@ private slots:
                        "hauteur minimale");
         const QRect fermer = Enfant<QPushButton>(&fenetre, QStringLiteral("btnFermer"))->geometry();
         QVERIFY(fenetre.rect().contains(fermer));
+        // Every tab shows its whole caption, at the smallest size too.
+        const QTabBar *onglets =
+            Enfant<QTabWidget>(&fenetre, QStringLiteral("TabStrip1"))->tabBar();
+        for (int i = 0; i < onglets->count(); ++i)
+            QVERIFY2(onglets->rect().contains(onglets->tabRect(i)),
+                     qPrintable(onglets->tabText(i)));
     }
 };
 
