@@ -18,18 +18,6 @@ QByteArray Longueur(qint32 l) {
     return octets;
 }
 
-// What compress2 gives for the text at level 9.
-QByteArray Compress2(const QByteArray &texte) {
-    QByteArray sortie(qsizetype(compressBound(uLong(texte.size()))), '\0');
-    uLongf taille = uLongf(sortie.size());
-    if (compress2(reinterpret_cast<Bytef *>(sortie.data()), &taille,
-                  reinterpret_cast<const Bytef *>(texte.constData()), uLong(texte.size()),
-                  9) != Z_OK)
-        return {};
-    sortie.truncate(qsizetype(taille));
-    return sortie;
-}
-
 // A text that mixes repeated catalogue lines and noise, so that deflate makes blocks of
 // every kind.
 QByteArray TexteVarie(qsizetype taille) {

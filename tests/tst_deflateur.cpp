@@ -1,4 +1,5 @@
 #include "catalogue/deflateur.h"
+#include "support/Fichiers.h"
 
 #include <QtTest>
 #include <zlib.h>
@@ -26,17 +27,6 @@ QByteArray Texte(qsizetype taille) {
     }
     texte.truncate(taille);
     return texte;
-}
-
-QByteArray Compress2(const QByteArray &texte) {
-    QByteArray sortie(qsizetype(compressBound(uLong(texte.size()))), '\0');
-    uLongf taille = uLongf(sortie.size());
-    if (compress2(reinterpret_cast<Bytef *>(sortie.data()), &taille,
-                  reinterpret_cast<const Bytef *>(texte.constData()), uLong(texte.size()),
-                  9) != Z_OK)
-        return {};
-    sortie.truncate(qsizetype(taille));
-    return sortie;
 }
 
 // zlib's own one-shot inflater, with exactly the room the text needs.

@@ -17,7 +17,7 @@ void EcrireFichier(const QString &chemin, const QByteArray &octets) {
     QCOMPARE(fichier.write(octets), octets.size());
 }
 
-QByteArray Conteneur(const QByteArray &texte) {
+QByteArray Compress2(const QByteArray &texte) {
     uLongf taille = compressBound(uLong(texte.size()));
     QByteArray paquet(qsizetype(taille), '\0');
     const int code = compress2(reinterpret_cast<Bytef *>(paquet.data()), &taille,
@@ -28,6 +28,13 @@ QByteArray Conteneur(const QByteArray &texte) {
         return QByteArray();
     }
     paquet.resize(qsizetype(taille));
+    return paquet;
+}
+
+QByteArray Conteneur(const QByteArray &texte) {
+    const QByteArray paquet = Compress2(texte);
+    if (paquet.isEmpty())
+        return QByteArray();
     QByteArray longueur(4, '\0');
     qToLittleEndian<qint32>(qint32(texte.size()), longueur.data());
     return longueur + paquet;

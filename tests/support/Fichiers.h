@@ -10,6 +10,9 @@ QByteArray LireFichier(const QString &chemin, const QByteArray &siAbsent = QByte
 // Writes the bytes as the whole content of the file; fails the running test otherwise.
 void EcrireFichier(const QString &chemin, const QByteArray &octets);
 
+// What compress2 gives for the text at level 9. A zlib failure fails the running test (the
+// result is then empty).
+QByteArray Compress2(const QByteArray &texte);
 // A container as a catalogue file holds it: the length L, then the text packed by compress2
 // at level 9. A zlib failure fails the running test (the result is then empty).
 QByteArray Conteneur(const QByteArray &texte);
