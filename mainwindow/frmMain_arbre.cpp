@@ -367,26 +367,26 @@ void frmMain::SupprimerSource() {
                                   QStringLiteral(" ] ?\n(Cette action ne pourra pas être annulée)"),
                               Dialogues::AucuneIcone, Dialogues::OuiNon);
         if (general_.DerniereReponse == Dialogues::RepOui)
-            retirerSource(noeud.cle);
+            executer([this, &noeud] { retirerSource(noeud.cle); });
     }
     emit general_.resumeChange(ResumeCatalogue(general_.catalogue));
 }
 
 void frmMain::retirerSource(const QString &cle) {
     Catalogue &catalogue = general_.catalogue;
-    // The records go by the source of the root's key, the same prefix as every key of the
-    // folders removed with it.
-    catalogue.supprimerFichesDeSource(SourceDe(cle));
-    // The table copies shared strings: a few milliseconds even for a million records. It is
-    // rebuilt at once, without letting events run, so that no command can change the
-    // catalogue halfway through the removal.
-    catalogue.synchroniserTable();
-    const qsizetype i = catalogue.indexNoeud(cle);
-    if (i >= 0)
-        catalogue.supprimerNoeud(i);
+    // No listing may read the records while they move.
     arreterListage();
     fichiers_->vider();
+    // A large source takes a while: the window stays busy with the bar moving, its events
+    // running, until the records, the table and the nodes are all gone. The tree keeps
+    // its own nodes meanwhile; the removal cannot be cancelled. The records go by the
+    // source of the root's key, the same prefix as every key of the folders removed with it.
+    general_.DebutTraitement(false);
+    Contexte &contexte = general_.contexte();
+    catalogue.supprimerSource(SourceDe(cle), catalogue.indexNoeud(cle), contexte);
+    contexte.progression(0);
     general_.ListeEnregistree = false;
+    general_.FinTraitement();
     emit general_.fichesChangees();
     emit general_.noeudsChanges();
 }

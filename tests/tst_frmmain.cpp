@@ -986,6 +986,68 @@ private slots:
         QCOMPARE(colonne(0), QStringList{"dix.jpg"});
     }
 
+    // A removal lets the event loop turn: busy throughout with Cancel disabled (a press on
+    // it or a request to cancel changes nothing) and the bar moving, then the window at rest
+    // again with the focus back in the tree. A close request meanwhile waits for its end.
+    void suppressionSansGel_data() {
+        QTest::addColumn<bool>("fermer");
+        QTest::newRow("suppression") << false;
+        QTest::newRow("fermeture pendant") << true;
+    }
+    void suppressionSansGel() {
+        QFETCH(bool, fermer);
+        AjouterFiches(2000);
+        cliquerNoeud("CD1 : /media/cd1");
+        arbre()->setFocus();
+        general_->contexte().definirDureeTranche(0);
+        auto *annuler = controle<QPushButton>("btnAnnuler");
+        auto *barre = controle<QProgressBar>("ProgressBar1");
+        int tours = 0;
+        bool toujoursOccupe = true;
+        bool barreBouge = false;
+        QTimer minuterie;
+        connect(&minuterie, &QTimer::timeout, this, [&] {
+            ++tours;
+            toujoursOccupe = toujoursOccupe && !annuler->isEnabled() &&
+                             !controle<QWidget>("Toolbar1")->isEnabled() &&
+                             !controle<QWidget>("Frame1")->isEnabled() &&
+                             !action("mnuSuppr")->isEnabled();
+            barreBouge = barreBouge || barre->value() > barre->minimum();
+            QTest::mouseClick(annuler, Qt::LeftButton);
+            general_->Annuler();
+            if (fermer && tours == 2)
+                w().close();
+        });
+        minuterie.start(0);
+        // Yes to the removal, then No to saving the changes before closing.
+        dialogues_.reponses = {Dialogues::RepOui, Dialogues::RepNon};
+        action("mnuSuppr")->trigger();
+        minuterie.stop();
+
+        QVERIFY(tours > 3);
+        QVERIFY(toujoursOccupe);
+        QVERIFY(barreBouge);
+        const Catalogue &c = general_->catalogue;
+        QCOMPARE(c.sources(), QStringList({"CD10", "Systeme", "Disque1"}));
+        QCOMPARE(c.nombreFiches(), 6);
+        QVERIFY(c.tableAJour());
+        QCOMPARE(modeleArbre()->rowCount(), 3);
+        QCOMPARE(controle<QGroupBox>("Frame1")->title(), QString("6 fichiers dans 6 dossiers"));
+        QVERIFY(!general_->ListeEnregistree);
+        QVERIFY(controle<QWidget>("Toolbar1")->isEnabled());
+        QCOMPARE(barre->value(), barre->minimum());
+        if (!fermer) {
+            QVERIFY(w().isVisible());
+            QVERIFY(arbre()->hasFocus());
+            QCOMPARE(dialogues_.messages.size(), 1);
+            return;
+        }
+        QTRY_VERIFY(!w().isVisible());
+        QCOMPARE(dialogues_.messages.size(), 2);
+        QCOMPARE(dialogues_.messages[1].texte,
+                 QString("Enregistrer les modifications apportées à cette liste ?"));
+    }
+
     void suppressionDeLaSeuleSource() {
         general_->catalogue.vider();
         general_->catalogue.ajouterRacine("Seul : /s", "Seul");
