@@ -62,17 +62,13 @@ void ArbreModele::definirImage(qsizetype i, int image) {
     emit dataChanged(idx, idx, {Qt::DecorationRole});
 }
 
-void ArbreModele::definirImageDossiers(int image) {
-    for (NoeudDossier &n : noeuds_)
-        if (n.parent >= 0)
-            n.image = image;
-    // Every folder is a child: one change per run of siblings.
-    for (qsizetype i = 0; i < enfants_.size(); ++i) {
-        const QVector<qsizetype> &enfants = enfants_[i];
-        if (!enfants.isEmpty())
-            emit dataChanged(indexDe(enfants.first()), indexDe(enfants.last()),
-                             {Qt::DecorationRole});
-    }
+void ArbreModele::definirImageEnfants(qsizetype parent, int image) {
+    const QVector<qsizetype> &enfants = enfants_[parent];
+    if (enfants.isEmpty())
+        return;
+    for (const qsizetype e : enfants)
+        noeuds_[e].image = image;
+    emit dataChanged(indexDe(enfants.first()), indexDe(enfants.last()), {Qt::DecorationRole});
 }
 
 const QVector<qsizetype> &ArbreModele::freres(qsizetype parent) const {

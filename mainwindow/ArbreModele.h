@@ -34,10 +34,12 @@ public:
     // Node with exactly this key, or -1.
     qsizetype chercher(const QString &cle) const { return index_.value(cle, -1); }
     bool aDesEnfants(qsizetype i) const { return !enfants_[i].isEmpty(); }
+    const QVector<qsizetype> &racines() const { return racines_; }
+    const QVector<qsizetype> &enfants(qsizetype i) const { return enfants_[i]; }
 
     void definirImage(qsizetype i, int image);
-    // The same picture for every folder that is not a root.
-    void definirImageDossiers(int image);
+    // The same picture for every child of the node: one change for the whole run.
+    void definirImageEnfants(qsizetype parent, int image);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &index) const override;
