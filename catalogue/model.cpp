@@ -7,6 +7,17 @@ namespace {
 
 const QLatin1String kSeparateurSource(" : ");
 
+// Cuts the list down to this size. The entries cut are empty, but ten million of them
+// still take a while to go over: a slice at a time.
+void Raccourcir(QStringList &liste, qsizetype taille, Contexte &contexte) {
+    constexpr qsizetype kPas = 4096;
+    while (liste.size() > taille) {
+        liste.resize(qMax(taille, liste.size() - kPas));
+        if (contexte.finTranche())
+            contexte.ceder();
+    }
+}
+
 // Position where the path of a key or record begins (after the first " : ").
 qsizetype DebutChemin(QStringView texte) {
     const qsizetype pos = texte.indexOf(kSeparateurSource);
@@ -255,10 +266,10 @@ qsizetype Catalogue::retirerFiches(const QString &source, bool avecTable, Contex
         ++garde;
     }
     const qsizetype retires = n - garde;
-    list2_.resize(garde);
+    Raccourcir(list2_, garde, contexte);
     if (table) {
         entrees[garde] = std::move(entrees[n]);
-        table_.resize(garde + 1);
+        Raccourcir(table_, garde + 1, contexte);
     } else if (avecTable) {
         synchroniserTable();
     }
@@ -279,13 +290,14 @@ void Catalogue::vider() {
 
 bool Catalogue::ConstruireTableFichiers(Contexte &contexte, Progression progression) {
     const qsizetype n = list2_.size();
+    // Making ten million empty entries ahead takes a while: each one is made as the loop
+    // reaches it.
     table_ = QStringList();
-    table_.resize(n + 1);
+    table_.reserve(n + 1);
     if (progression == Progression::Lecture)
         contexte.progressionPlage(0, n - 1);
     else if (progression == Progression::Ajout)
         contexte.progressionPlage(0, n);
-    QString *entrees = table_.data();
     const QString *fiches = list2_.constData();
     for (qsizetype i = 0; i < n; ++i) {
         if (contexte.finTranche()) {
@@ -293,10 +305,13 @@ bool Catalogue::ConstruireTableFichiers(Contexte &contexte, Progression progress
                 contexte.progression(i);
             contexte.ceder();
         }
-        if (!contexte.TraitementActif)
+        if (!contexte.TraitementActif) {
+            table_.resize(n + 1);
             return false;
-        entrees[i] = fiches[i];
+        }
+        table_.append(fiches[i]);
     }
+    table_.append(QString());
     if (progression != Progression::Aucune && n > 0)
         contexte.progression(n - 1);
     return true;
