@@ -337,13 +337,14 @@ bool Catalogue::tableAJour() const {
 
 void Catalogue::invaliderIndexDossiers() {
     indexDossiers_.clear();
+    plages_ = QVector<Plage>();
     fichiersIndexes_ = 0;
     derniereCle_.clear();
 }
 
 void Catalogue::invaliderIndexDossiers(Contexte &contexte) {
-    // One key and one list of runs per folder.
-    QHash<QString, QVector<Plage>> ancien;
+    // One key per folder.
+    QHash<QString, Chaine> ancien;
     ancien.swap(indexDossiers_);
     invaliderIndexDossiers();
     while (!LibererParTranche(ancien, [&contexte] { return contexte.finTranche(); }))
@@ -355,23 +356,29 @@ void Catalogue::indexerDossiers(const Tranche *tranche) const {
         return;
     // About one entry per folder: growing the table by steps would rehash it within a
     // single slice.
-    if (fichiersIndexes_ == 0)
+    if (fichiersIndexes_ == 0) {
         indexDossiers_.reserve(noeuds_.size());
-    // Records of one folder mostly stand together: one hash lookup per run of records.
+        plages_.reserve(noeuds_.size());
+    }
+    // Records of one folder mostly stand together: one hash lookup per run of records. The
+    // run of the last record indexed is the last run.
     QStringView cleCourante = derniereCle_;
-    QVector<Plage> *plages = nullptr;
-    if (fichiersIndexes_ > 0)
-        plages = &indexDossiers_[derniereCle_];
     while (fichiersIndexes_ < list2_.size()) {
         const qsizetype i = fichiersIndexes_++;
         const QStringView fiche(list2_.at(i));
         const QStringView cle = fiche.left(LongueurCleDossier(fiche));
-        if (plages && cle == cleCourante && plages->last().fin == i) {
-            plages->last().fin = i + 1;
+        if (!plages_.isEmpty() && cle == cleCourante && plages_.last().fin == i) {
+            plages_.last().fin = i + 1;
         } else {
             cleCourante = cle;
-            plages = &indexDossiers_[cle.toString()];
-            plages->append(Plage{i, i + 1});
+            const qsizetype nouvelle = plages_.size();
+            plages_.append(Plage{i, i + 1});
+            Chaine &chaine = indexDossiers_[cle.toString()];
+            if (chaine.derniere >= 0)
+                plages_[chaine.derniere].suivante = nouvelle;
+            else
+                chaine.premiere = nouvelle;
+            chaine.derniere = nouvelle;
         }
         if (tranche && tranche->finie())
             break;
@@ -390,8 +397,8 @@ QVector<qsizetype> Catalogue::fichiersDuDossier(const QString &cleDossier) const
     const auto it = indexDossiers_.constFind(cleDossier);
     if (it == indexDossiers_.constEnd())
         return positions;
-    for (const Plage &p : *it)
-        for (qsizetype i = p.debut; i < p.fin; ++i)
+    for (qsizetype p = it->premiere; p >= 0; p = plages_.at(p).suivante)
+        for (qsizetype i = plages_.at(p).debut; i < plages_.at(p).fin; ++i)
             positions.append(i);
     return positions;
 }

@@ -145,11 +145,19 @@ private:
     QStringList list2_;
     QStringList table_{QString()};
 
+    // The runs of records of every folder, chained folder by folder in one list: a list of
+    // its own per folder would cost one small block each, slow to free by the million.
     struct Plage {
         qsizetype debut;
-        qsizetype fin; // exclusive
+        qsizetype fin;           // exclusive
+        qsizetype suivante = -1; // next run of the same folder
     };
-    mutable QHash<QString, QVector<Plage>> indexDossiers_;
+    struct Chaine {
+        qsizetype premiere = -1;
+        qsizetype derniere = -1;
+    };
+    mutable QHash<QString, Chaine> indexDossiers_;
+    mutable QVector<Plage> plages_;
     mutable qsizetype fichiersIndexes_ = 0;
     mutable QString derniereCle_; // folder key of the last record indexed
 };
