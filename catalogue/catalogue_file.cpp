@@ -169,7 +169,10 @@ public:
         ResultatLecture resultat = lire();
         if (resultat == ResultatLecture::Ok)
             resultat = construireTable();
-        catalogue_.synchroniserTable();
+        // A table built to its end matches the records already: checking ten million
+        // entries again would stop the window for nothing.
+        if (resultat != ResultatLecture::Ok)
+            catalogue_.synchroniserTable();
         return resultat;
     }
 

@@ -1,10 +1,22 @@
 #include "catalogue/model.h"
 
 #include "catalogue/contexte.h"
+#include "catalogue/liberation.h"
 
 namespace {
 
 const QLatin1String kSeparateurSource(" : ");
+
+// Cuts the list down to this size. The entries cut are empty, but ten million of them
+// still take a while to go over: a slice at a time.
+void Raccourcir(QStringList &liste, qsizetype taille, Contexte &contexte) {
+    constexpr qsizetype kPas = 4096;
+    while (liste.size() > taille) {
+        liste.resize(qMax(taille, liste.size() - kPas));
+        if (contexte.finTranche())
+            contexte.ceder();
+    }
+}
 
 // Position where the path of a key or record begins (after the first " : ").
 qsizetype DebutChemin(QStringView texte) {
@@ -117,38 +129,65 @@ bool Catalogue::ajouterEnfant(const QString &cleParent, const QString &cle, cons
 }
 
 void Catalogue::supprimerNoeud(qsizetype i) {
-    if (i < 0 || i >= noeuds_.size())
-        return;
-    // Every node comes after its parent, so one forward pass marks the whole subtree.
-    QVector<bool> retire(noeuds_.size(), false);
-    retire[i] = true;
-    for (qsizetype j = i + 1; j < noeuds_.size(); ++j)
-        if (noeuds_[j].parent >= 0 && retire[noeuds_[j].parent])
-            retire[j] = true;
+    Contexte calme;
+    supprimerNoeud(i, calme);
+}
 
-    QVector<qsizetype> nouvelIndex(noeuds_.size(), -1);
-    QVector<NoeudDossier> restants;
-    restants.reserve(noeuds_.size());
-    for (qsizetype j = 0; j < noeuds_.size(); ++j) {
-        if (retire[j])
-            continue;
-        nouvelIndex[j] = restants.size();
-        restants.append(std::move(noeuds_[j]));
+void Catalogue::supprimerNoeud(qsizetype i, Contexte &contexte) {
+    if (i >= 0 && i < noeuds_.size())
+        retirerNoeuds(i, contexte, 0);
+}
+
+void Catalogue::retirerNoeuds(qsizetype i, Contexte &contexte, qint64 fait) {
+    const qsizetype total = noeuds_.size();
+    // Every node comes after its parent, so one forward pass finds the whole subtree and
+    // numbers the others; -1 marks a node removed.
+    QVector<qsizetype> nouvelIndex(total);
+    qsizetype restants = 0;
+    for (qsizetype j = 0; j < total; ++j) {
+        const qsizetype parent = noeuds_[j].parent;
+        const bool retire = j == i || (parent >= 0 && nouvelIndex[parent] < 0);
+        nouvelIndex[j] = retire ? -1 : restants++;
     }
-    viderNoeuds();
-    noeuds_ = std::move(restants);
-    enfants_.resize(noeuds_.size());
-    index_.reserve(noeuds_.size());
-    for (qsizetype j = 0; j < noeuds_.size(); ++j) {
-        NoeudDossier &n = noeuds_[j];
-        if (n.parent >= 0) {
-            n.parent = nouvelIndex[n.parent];
-            enfants_[n.parent].append(j);
-        } else {
-            racines_.append(j);
+    // The nodes left are copied into new containers: the old ones may be shared with a
+    // view of the tree, which then keeps them whole, and changing them in place would copy
+    // them all at once.
+    QVector<NoeudDossier> noeuds;
+    noeuds.reserve(restants);
+    QVector<QVector<qsizetype>> enfants;
+    enfants.reserve(restants);
+    QHash<QString, qsizetype> index;
+    index.reserve(restants);
+    for (qsizetype j = 0; j < total; ++j) {
+        if (contexte.finTranche()) {
+            contexte.progression(fait + j);
+            contexte.ceder();
         }
-        index_.insert(n.cle, j);
+        if (nouvelIndex[j] < 0)
+            continue;
+        NoeudDossier n = noeuds_.at(j);
+        if (n.parent >= 0)
+            n.parent = nouvelIndex[n.parent];
+        QVector<qsizetype> liste = enfants_.at(j);
+        if (!liste.isEmpty()) {
+            liste.removeIf([&nouvelIndex](qsizetype e) { return nouvelIndex[e] < 0; });
+            for (qsizetype &e : liste)
+                e = nouvelIndex[e];
+        }
+        index.insert(n.cle, noeuds.size());
+        noeuds.append(std::move(n));
+        enfants.append(std::move(liste));
     }
+    racines_.removeIf([&nouvelIndex](qsizetype r) { return nouvelIndex[r] < 0; });
+    for (qsizetype &r : racines_)
+        r = nouvelIndex[r];
+    noeuds_.swap(noeuds);
+    enfants_.swap(enfants);
+    index_.swap(index);
+    const auto finie = [&contexte] { return contexte.finTranche(); };
+    while (!LibererParTranche(index, finie) || !LibererParTranche(noeuds, finie) ||
+           !LibererParTranche(enfants, finie))
+        contexte.ceder();
 }
 
 QStringList Catalogue::sources() const {
@@ -173,18 +212,62 @@ void Catalogue::supprimerFiche(qsizetype position) {
 }
 
 qsizetype Catalogue::supprimerFichesDeSource(const QString &source) {
-    // One compacting pass keeps the order of the remaining records.
+    Contexte calme;
+    return retirerFiches(source, false, calme, 0);
+}
+
+qsizetype Catalogue::supprimerSource(const QString &source, qsizetype racine, Contexte &contexte) {
+    const qsizetype fiches = list2_.size();
+    const qsizetype noeuds = racine >= 0 && racine < noeuds_.size() ? noeuds_.size() : 0;
+    contexte.progressionPlage(0, fiches + noeuds);
+    const qsizetype retires = retirerFiches(source, true, contexte, 0);
+    if (noeuds > 0)
+        retirerNoeuds(racine, contexte, fiches);
+    contexte.progression(fiches + noeuds);
+    return retires;
+}
+
+qsizetype Catalogue::retirerFiches(const QString &source, bool avecTable, Contexte &contexte,
+                                   qint64 fait) {
+    const qsizetype n = list2_.size();
+    // The table follows the records in the same pass while it matches them entry for
+    // entry; otherwise it is made anew at the end.
+    bool table = avecTable && table_.size() == n + 1;
+    QString *fiches = list2_.data();
+    QString *entrees = table ? table_.data() : nullptr;
+    // One compacting pass keeps the order of the remaining records. A removed record is
+    // freed as the pass goes (once neither the list nor the table holds it), never all at
+    // once at the end.
     qsizetype garde = 0;
-    for (qsizetype i = 0; i < list2_.size(); ++i) {
-        if (AppartientASource(list2_.at(i), source))
+    for (qsizetype i = 0; i < n; ++i) {
+        if (contexte.finTranche()) {
+            contexte.progression(fait + i);
+            contexte.ceder();
+        }
+        if (table && !entrees[i].isSharedWith(fiches[i]) && entrees[i] != fiches[i])
+            table = false;
+        if (AppartientASource(fiches[i], source)) {
+            fiches[i] = QString();
+            if (table)
+                entrees[i] = QString();
             continue;
-        if (garde != i)
-            list2_[garde] = std::move(list2_[i]);
+        }
+        if (garde != i) {
+            fiches[garde] = std::move(fiches[i]);
+            if (table)
+                entrees[garde] = std::move(entrees[i]);
+        }
         ++garde;
     }
-    const qsizetype retires = list2_.size() - garde;
-    list2_.resize(garde);
-    invaliderIndexDossiers();
+    const qsizetype retires = n - garde;
+    Raccourcir(list2_, garde, contexte);
+    if (table) {
+        entrees[garde] = std::move(entrees[n]);
+        Raccourcir(table_, garde + 1, contexte);
+    } else if (avecTable) {
+        synchroniserTable();
+    }
+    invaliderIndexDossiers(contexte);
     return retires;
 }
 
@@ -201,13 +284,14 @@ void Catalogue::vider() {
 
 bool Catalogue::ConstruireTableFichiers(Contexte &contexte, Progression progression) {
     const qsizetype n = list2_.size();
+    // Making ten million empty entries ahead takes a while: each one is made as the loop
+    // reaches it.
     table_ = QStringList();
-    table_.resize(n + 1);
+    table_.reserve(n + 1);
     if (progression == Progression::Lecture)
         contexte.progressionPlage(0, n - 1);
     else if (progression == Progression::Ajout)
         contexte.progressionPlage(0, n);
-    QString *entrees = table_.data();
     const QString *fiches = list2_.constData();
     for (qsizetype i = 0; i < n; ++i) {
         if (contexte.finTranche()) {
@@ -215,10 +299,13 @@ bool Catalogue::ConstruireTableFichiers(Contexte &contexte, Progression progress
                 contexte.progression(i);
             contexte.ceder();
         }
-        if (!contexte.TraitementActif)
+        if (!contexte.TraitementActif) {
+            table_.resize(n + 1);
             return false;
-        entrees[i] = fiches[i];
+        }
+        table_.append(fiches[i]);
     }
+    table_.append(QString());
     if (progression != Progression::Aucune && n > 0)
         contexte.progression(n - 1);
     return true;
@@ -246,6 +333,15 @@ void Catalogue::invaliderIndexDossiers() {
     indexDossiers_.clear();
     fichiersIndexes_ = 0;
     derniereCle_.clear();
+}
+
+void Catalogue::invaliderIndexDossiers(Contexte &contexte) {
+    // One key and one list of runs per folder.
+    QHash<QString, QVector<Plage>> ancien;
+    ancien.swap(indexDossiers_);
+    invaliderIndexDossiers();
+    while (!LibererParTranche(ancien, [&contexte] { return contexte.finTranche(); }))
+        contexte.ceder();
 }
 
 void Catalogue::indexerDossiers(const Tranche *tranche) const {

@@ -81,8 +81,15 @@ public:
     void definirImage(qsizetype i, int image) { noeuds_[i].image = image; }
     const QVector<qsizetype> &racines() const { return racines_; }
     const QVector<qsizetype> &enfants(qsizetype i) const { return enfants_[i]; }
+    // The node containers whole. A copy shares them until either side changes (the tree of
+    // the window keeps one that way, at no cost for millions of folders); every change
+    // here leaves such a copy as it was.
+    const QVector<NoeudDossier> &noeuds() const { return noeuds_; }
+    const QVector<QVector<qsizetype>> &listesEnfants() const { return enfants_; }
+    const QHash<QString, qsizetype> &indexNoeuds() const { return index_; }
     // Removes the node and all its descendants; the others keep their order.
     void supprimerNoeud(qsizetype i);
+    void supprimerNoeud(qsizetype i, Contexte &contexte);
     // Texts of the roots (the source names), in node order.
     QStringList sources() const;
 
@@ -92,7 +99,13 @@ public:
     void ajouterFiche(const QString &fiche);
     void supprimerFiche(qsizetype position);
     // Removes every record of the source (exact membership); returns how many.
+    // TableFichiers is left as it was.
     qsizetype supprimerFichesDeSource(const QString &source);
+    // Removes a source whole: its records (exact membership), then the root node with its
+    // descendants (none when racine is -1). TableFichiers follows the records. Yields by time
+    // slice through the context and reports progress over records and nodes, but cannot be
+    // cancelled: TraitementActif is not looked at. Returns how many records went.
+    qsizetype supprimerSource(const QString &source, qsizetype racine, Contexte &contexte);
     void viderFiches();
 
     // --- record index ---
@@ -127,6 +140,10 @@ public:
 
 private:
     void invaliderIndexDossiers();
+    // Both leave progress from `fait` on, counting one step per record or node.
+    qsizetype retirerFiches(const QString &source, bool avecTable, Contexte &contexte, qint64 fait);
+    void retirerNoeuds(qsizetype i, Contexte &contexte, qint64 fait);
+    void invaliderIndexDossiers(Contexte &contexte);
     // Indexes records until the slice, if any, is used up.
     void indexerDossiers(const Tranche *tranche) const;
 

@@ -95,9 +95,8 @@ int CommandeSupprimer(const QCommandLineParser &ligne, Console &console) {
         const Refus refus = RefusSourceInconnue(nom);
         return console.echec(refus.titre, refus.texte);
     }
-    catalogue.supprimerFichesDeSource(nom);
-    catalogue.synchroniserTable();
-    catalogue.supprimerNoeud(racine);
+    Contexte calme;
+    catalogue.supprimerSource(nom, racine, calme);
     if (!EnregistrerCatalogue(catalogue, fichier, console))
         return 1;
     console.ligne(ResumeCatalogue(catalogue));

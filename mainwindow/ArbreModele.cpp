@@ -1,24 +1,22 @@
 #include "mainwindow/ArbreModele.h"
 
+#include "catalogue/contexte.h"
+#include "catalogue/liberation.h"
 #include "resources/Icones.h"
 
-ArbreModele::ArbreModele(QObject *parent) : QAbstractItemModel(parent) {}
+ArbreModele::ArbreModele(QObject *parent) : QAbstractItemModel(parent) {
+    liberation_.setSingleShot(true);
+    liberation_.setInterval(0);
+    connect(&liberation_, &QTimer::timeout, this, &ArbreModele::liberer);
+}
 
 void ArbreModele::recharger(const Catalogue &catalogue) {
     beginResetModel();
-    const qsizetype n = catalogue.nombreNoeuds();
-    noeuds_.clear();
-    noeuds_.reserve(n);
-    enfants_.clear();
-    enfants_.reserve(n);
-    index_.clear();
-    index_.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        noeuds_.append(catalogue.noeud(i));
-        enfants_.append(catalogue.enfants(i));
-        index_.insert(noeuds_.last().cle, i);
-    }
+    anciens_.append({std::exchange(noeuds_, catalogue.noeuds()),
+                     std::exchange(enfants_, catalogue.listesEnfants()),
+                     std::exchange(index_, catalogue.indexNoeuds())});
     racines_ = catalogue.racines();
+    const qsizetype n = noeuds_.size();
     rangs_.fill(0, n);
     for (qsizetype r = 0; r < racines_.size(); ++r)
         rangs_[racines_[r]] = r;
@@ -26,6 +24,21 @@ void ArbreModele::recharger(const Catalogue &catalogue) {
         for (qsizetype r = 0; r < enfants.size(); ++r)
             rangs_[enfants[r]] = r;
     endResetModel();
+    liberation_.start();
+}
+
+void ArbreModele::liberer() {
+    const Tranche tranche;
+    const auto finie = [&tranche] { return tranche.finie(); };
+    while (!anciens_.isEmpty()) {
+        Anciens &a = anciens_.first();
+        if (!LibererParTranche(a.index, finie) || !LibererParTranche(a.noeuds, finie) ||
+            !LibererParTranche(a.enfants, finie)) {
+            liberation_.start();
+            return;
+        }
+        anciens_.removeFirst();
+    }
 }
 
 qsizetype ArbreModele::noeudDe(const QModelIndex &index) const {
@@ -49,17 +62,13 @@ void ArbreModele::definirImage(qsizetype i, int image) {
     emit dataChanged(idx, idx, {Qt::DecorationRole});
 }
 
-void ArbreModele::definirImageDossiers(int image) {
-    for (NoeudDossier &n : noeuds_)
-        if (n.parent >= 0)
-            n.image = image;
-    // Every folder is a child: one change per run of siblings.
-    for (qsizetype i = 0; i < enfants_.size(); ++i) {
-        const QVector<qsizetype> &enfants = enfants_[i];
-        if (!enfants.isEmpty())
-            emit dataChanged(indexDe(enfants.first()), indexDe(enfants.last()),
-                             {Qt::DecorationRole});
-    }
+void ArbreModele::definirImageEnfants(qsizetype parent, int image) {
+    const QVector<qsizetype> &enfants = enfants_[parent];
+    if (enfants.isEmpty())
+        return;
+    for (const qsizetype e : enfants)
+        noeuds_[e].image = image;
+    emit dataChanged(indexDe(enfants.first()), indexDe(enfants.last()), {Qt::DecorationRole});
 }
 
 const QVector<qsizetype> &ArbreModele::freres(qsizetype parent) const {

@@ -4,12 +4,15 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QTimer>
 #include <QVector>
 
 // The folder tree of the main window over a copy of the catalogue's nodes. The copy keeps
 // the tree whole while a long operation changes the catalogue underneath and lets events
-// run; recharger() takes the nodes afresh once the change is done. The internal id of an
-// index is the node's position in node order (0-based).
+// run; recharger() takes the nodes afresh once the change is done. The copy shares the
+// catalogue's containers until one side changes them, and the nodes let go are freed a
+// slice at a time from the event loop, so that neither costs a long stop on millions of
+// folders. The internal id of an index is the node's position in node order (0-based).
 class ArbreModele : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -31,10 +34,12 @@ public:
     // Node with exactly this key, or -1.
     qsizetype chercher(const QString &cle) const { return index_.value(cle, -1); }
     bool aDesEnfants(qsizetype i) const { return !enfants_[i].isEmpty(); }
+    const QVector<qsizetype> &racines() const { return racines_; }
+    const QVector<qsizetype> &enfants(qsizetype i) const { return enfants_[i]; }
 
     void definirImage(qsizetype i, int image);
-    // The same picture for every folder that is not a root.
-    void definirImageDossiers(int image);
+    // The same picture for every child of the node: one change for the whole run.
+    void definirImageEnfants(qsizetype parent, int image);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &index) const override;
@@ -46,10 +51,20 @@ public:
 
 private:
     const QVector<qsizetype> &freres(qsizetype parent) const;
+    void liberer();
 
     QVector<NoeudDossier> noeuds_;
     QVector<QVector<qsizetype>> enfants_;
     QVector<qsizetype> racines_;
     QVector<qsizetype> rangs_; // row of each node among its siblings
     QHash<QString, qsizetype> index_;
+
+    // Nodes of earlier loads still to free.
+    struct Anciens {
+        QVector<NoeudDossier> noeuds;
+        QVector<QVector<qsizetype>> enfants;
+        QHash<QString, qsizetype> index;
+    };
+    QVector<Anciens> anciens_;
+    QTimer liberation_;
 };

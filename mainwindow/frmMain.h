@@ -172,6 +172,9 @@ private:
     void selectionner(qsizetype noeud);
     qsizetype noeudSelectionne() const;
     void retirerSource(const QString &cle);
+    // Runs the step over the tree until it returns -1, by time slices in the busy state with
+    // the bar counting the nodes done; the window handles no single expansion meanwhile.
+    void parcourirArbre(const std::function<qsizetype()> &pas);
     void terminer();
 
     General &general_;

@@ -99,25 +99,46 @@ void frmMain::definirImage(qsizetype noeud, int image) {
 void frmMain::DevelopperTout() {
     if (arbre_->nombreNoeuds() == 0)
         return;
-    expansionGlobale_ = true;
-    TreeView1->expandAll();
-    expansionGlobale_ = false;
-    arbre_->definirImageDossiers(ImageDossierOuvert);
+    // Node by node from the top, each folder after its parent and before its next sibling
+    // (the order the tree shows them): every expansion then lays out only the rows of its
+    // own children, near the end of the rows laid out so far.
+    QVector<qsizetype> pile(arbre_->racines().crbegin(), arbre_->racines().crend());
+    parcourirArbre([this, &pile]() -> qsizetype {
+        if (pile.isEmpty())
+            return -1;
+        const qsizetype n = pile.takeLast();
+        const QVector<qsizetype> &enfants = arbre_->enfants(n);
+        if (!enfants.isEmpty()) {
+            TreeView1->expand(arbre_->indexDe(n));
+            arbre_->definirImageEnfants(n, ImageDossierOuvert);
+            pile.append(QVector<qsizetype>(enfants.crbegin(), enfants.crend()));
+        }
+        return n;
+    });
     Catalogue &catalogue = general_.catalogue;
     for (qsizetype i = 0; i < catalogue.nombreNoeuds(); ++i)
         if (catalogue.noeud(i).parent >= 0)
             catalogue.definirImage(i, ImageDossierOuvert);
-    // Every node was expanded in node order: the last one ends selected.
+    // As when every node is expanded in node order, the last one ends selected.
     selectionner(arbre_->nombreNoeuds() - 1);
 }
 
 void frmMain::ReduireTout() {
     if (arbre_->nombreNoeuds() == 0)
         return;
-    expansionGlobale_ = true;
-    TreeView1->collapseAll();
-    expansionGlobale_ = false;
-    arbre_->definirImageDossiers(ImageDossier);
+    // In node order, roots first: once its root is collapsed, a folder is out of sight and
+    // collapsing it only forgets that it was open.
+    qsizetype suivant = 0;
+    parcourirArbre([this, &suivant]() -> qsizetype {
+        if (suivant >= arbre_->nombreNoeuds())
+            return -1;
+        const qsizetype n = suivant++;
+        if (arbre_->aDesEnfants(n)) {
+            TreeView1->collapse(arbre_->indexDe(n));
+            arbre_->definirImageEnfants(n, ImageDossier);
+        }
+        return n;
+    });
     Catalogue &catalogue = general_.catalogue;
     for (qsizetype i = 0; i < catalogue.nombreNoeuds(); ++i)
         if (catalogue.noeud(i).parent >= 0)
@@ -129,6 +150,25 @@ void frmMain::ReduireTout() {
     while (arbre_->noeud(racine).parent >= 0)
         racine = arbre_->noeud(racine).parent;
     selectionner(racine);
+}
+
+void frmMain::parcourirArbre(const std::function<qsizetype()> &pas) {
+    // Hundreds of thousands of folders take a while: the window stays busy with the bar
+    // moving and its events running. Nothing can change the tree meanwhile, so the walk
+    // cannot be cancelled.
+    general_.DebutTraitement(false);
+    Contexte &contexte = general_.contexte();
+    contexte.progressionPlage(0, arbre_->nombreNoeuds());
+    expansionGlobale_ = true;
+    for (qsizetype fait = 0; pas() >= 0; ++fait) {
+        if (contexte.finTranche()) {
+            contexte.progression(fait);
+            contexte.ceder();
+        }
+    }
+    expansionGlobale_ = false;
+    contexte.progression(0);
+    general_.FinTraitement();
 }
 
 void frmMain::selectionner(qsizetype noeud) {
@@ -367,26 +407,26 @@ void frmMain::SupprimerSource() {
                                   QStringLiteral(" ] ?\n(Cette action ne pourra pas être annulée)"),
                               Dialogues::AucuneIcone, Dialogues::OuiNon);
         if (general_.DerniereReponse == Dialogues::RepOui)
-            retirerSource(noeud.cle);
+            executer([this, &noeud] { retirerSource(noeud.cle); });
     }
     emit general_.resumeChange(ResumeCatalogue(general_.catalogue));
 }
 
 void frmMain::retirerSource(const QString &cle) {
     Catalogue &catalogue = general_.catalogue;
-    // The records go by the source of the root's key, the same prefix as every key of the
-    // folders removed with it.
-    catalogue.supprimerFichesDeSource(SourceDe(cle));
-    // The table copies shared strings: a few milliseconds even for a million records. It is
-    // rebuilt at once, without letting events run, so that no command can change the
-    // catalogue halfway through the removal.
-    catalogue.synchroniserTable();
-    const qsizetype i = catalogue.indexNoeud(cle);
-    if (i >= 0)
-        catalogue.supprimerNoeud(i);
+    // No listing may read the records while they move.
     arreterListage();
     fichiers_->vider();
+    // A large source takes a while: the window stays busy with the bar moving, its events
+    // running, until the records, the table and the nodes are all gone. The tree keeps
+    // its own nodes meanwhile; the removal cannot be cancelled. The records go by the
+    // source of the root's key, the same prefix as every key of the folders removed with it.
+    general_.DebutTraitement(false);
+    Contexte &contexte = general_.contexte();
+    catalogue.supprimerSource(SourceDe(cle), catalogue.indexNoeud(cle), contexte);
+    contexte.progression(0);
     general_.ListeEnregistree = false;
+    general_.FinTraitement();
     emit general_.fichesChangees();
     emit general_.noeudsChanges();
 }

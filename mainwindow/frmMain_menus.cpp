@@ -169,8 +169,13 @@ void frmMain::creerMenuAffichage() {
     }
     actionsVue_[int(Vue::Details)]->setChecked(true);
     remplirMenu(affichage, {{u"mnuSepar3"},
-                            {u"mnuDevTout", u"&Développer tout", {}, [this] { DevelopperTout(); }},
-                            {u"mnuRedTout", u"&Réduire tout", {}, [this] { ReduireTout(); }}});
+                            {u"mnuDevTout",
+                             u"&Développer tout",
+                             {},
+                             [this] { executer([this] { DevelopperTout(); }); }},
+                            {u"mnuRedTout", u"&Réduire tout", {}, [this] {
+                                 executer([this] { ReduireTout(); });
+                             }}});
 }
 
 void frmMain::creerMenuAide() {

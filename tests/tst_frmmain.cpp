@@ -679,6 +679,81 @@ private slots:
         QCOMPARE(arbre()->currentIndex(), noeud("Disque1 : D:\\"));
     }
 
+    // On a large tree both commands let the event loop turn, busy throughout with the bar
+    // moving; the tree ends as at once: every folder open in display order (or none), the
+    // pictures and the selection as above.
+    void developperReduireSansGel_data() {
+        QTest::addColumn<bool>("developper");
+        QTest::newRow("mnuDevTout") << true;
+        QTest::newRow("mnuRedTout") << false;
+    }
+    void developperReduireSansGel() {
+        QFETCH(bool, developper);
+        Catalogue &c = general_->catalogue;
+        // Three levels under CD10, laid out breadth first as a walk adds them.
+        QStringList niveau = {"CD10 : /media/cd10/Photos"};
+        for (int profondeur = 0; profondeur < 3; ++profondeur) {
+            QStringList suivant;
+            for (const QString &parent : std::as_const(niveau))
+                for (int k = 0; k < 6; ++k) {
+                    const QString cle = parent + QStringLiteral("/d%1").arg(k);
+                    c.ajouterEnfant(parent, cle, QStringLiteral("d%1").arg(k));
+                    suivant << cle;
+                }
+            niveau = suivant;
+        }
+        emit general_->noeudsChanges();
+        if (!developper)
+            action("mnuDevTout")->trigger();
+        cliquerNoeud("CD10 : /media/cd10/Photos/d2/d3");
+        general_->contexte().definirDureeTranche(0);
+        auto *barre = controle<QProgressBar>("ProgressBar1");
+        int tours = 0;
+        bool toujoursOccupe = true;
+        bool barreBouge = false;
+        QTimer minuterie;
+        connect(&minuterie, &QTimer::timeout, this, [&] {
+            ++tours;
+            toujoursOccupe = toujoursOccupe && !controle<QWidget>("Toolbar1")->isEnabled() &&
+                             !action("mnuDevTout")->isEnabled();
+            barreBouge = barreBouge || barre->value() > barre->minimum();
+        });
+        minuterie.start(0);
+        action(developper ? "mnuDevTout" : "mnuRedTout")->trigger();
+        minuterie.stop();
+
+        QVERIFY(tours > 3);
+        QVERIFY(toujoursOccupe);
+        QVERIFY(barreBouge);
+        QCOMPARE(barre->value(), barre->minimum());
+        QVERIFY(controle<QWidget>("Toolbar1")->isEnabled());
+        // The rows shown, top to bottom: each folder followed by its subtree when open.
+        QStringList attendues;
+        const std::function<void(qsizetype)> montrer = [&](qsizetype n) {
+            attendues << modeleArbre()->noeud(n).cle;
+            if (developper)
+                for (const qsizetype e : modeleArbre()->enfants(n))
+                    montrer(e);
+        };
+        for (const qsizetype r : modeleArbre()->racines())
+            montrer(r);
+        QStringList lignes;
+        for (QModelIndex i = modeleArbre()->index(0, 0); i.isValid(); i = arbre()->indexBelow(i))
+            lignes << i.data(ArbreModele::RoleCle).toString();
+        QCOMPARE(lignes, attendues);
+        for (qsizetype i = 0; i < c.nombreNoeuds(); ++i) {
+            const bool racine = c.noeud(i).parent < 0;
+            const int image = racine       ? int(ImageRacine)
+                              : developper ? int(ImageDossierOuvert)
+                                           : int(ImageDossier);
+            QCOMPARE(c.noeud(i).image, image);
+            QCOMPARE(modeleArbre()->noeud(i).image, image);
+        }
+        QCOMPARE(arbre()->currentIndex(),
+                 developper ? modeleArbre()->indexDe(modeleArbre()->nombreNoeuds() - 1)
+                            : noeud("CD10 : /media/cd10"));
+    }
+
     // A folder chosen with the keyboard is listed and put in the path box as a click does;
     // moving the keyboard over the tree is what Del then acts on.
     void clavierDansLArbre() {
@@ -984,6 +1059,68 @@ private slots:
         QCOMPARE(modeleFichiers()->rowCount(), 0);
         cliquerNoeud("CD10 : /media/cd10/Photos");
         QCOMPARE(colonne(0), QStringList{"dix.jpg"});
+    }
+
+    // A removal lets the event loop turn: busy throughout with Cancel disabled (a press on
+    // it or a request to cancel changes nothing) and the bar moving, then the window at rest
+    // again with the focus back in the tree. A close request meanwhile waits for its end.
+    void suppressionSansGel_data() {
+        QTest::addColumn<bool>("fermer");
+        QTest::newRow("suppression") << false;
+        QTest::newRow("fermeture pendant") << true;
+    }
+    void suppressionSansGel() {
+        QFETCH(bool, fermer);
+        AjouterFiches(2000);
+        cliquerNoeud("CD1 : /media/cd1");
+        arbre()->setFocus();
+        general_->contexte().definirDureeTranche(0);
+        auto *annuler = controle<QPushButton>("btnAnnuler");
+        auto *barre = controle<QProgressBar>("ProgressBar1");
+        int tours = 0;
+        bool toujoursOccupe = true;
+        bool barreBouge = false;
+        QTimer minuterie;
+        connect(&minuterie, &QTimer::timeout, this, [&] {
+            ++tours;
+            toujoursOccupe = toujoursOccupe && !annuler->isEnabled() &&
+                             !controle<QWidget>("Toolbar1")->isEnabled() &&
+                             !controle<QWidget>("Frame1")->isEnabled() &&
+                             !action("mnuSuppr")->isEnabled();
+            barreBouge = barreBouge || barre->value() > barre->minimum();
+            QTest::mouseClick(annuler, Qt::LeftButton);
+            general_->Annuler();
+            if (fermer && tours == 2)
+                w().close();
+        });
+        minuterie.start(0);
+        // Yes to the removal, then No to saving the changes before closing.
+        dialogues_.reponses = {Dialogues::RepOui, Dialogues::RepNon};
+        action("mnuSuppr")->trigger();
+        minuterie.stop();
+
+        QVERIFY(tours > 3);
+        QVERIFY(toujoursOccupe);
+        QVERIFY(barreBouge);
+        const Catalogue &c = general_->catalogue;
+        QCOMPARE(c.sources(), QStringList({"CD10", "Systeme", "Disque1"}));
+        QCOMPARE(c.nombreFiches(), 6);
+        QVERIFY(c.tableAJour());
+        QCOMPARE(modeleArbre()->rowCount(), 3);
+        QCOMPARE(controle<QGroupBox>("Frame1")->title(), QString("6 fichiers dans 6 dossiers"));
+        QVERIFY(!general_->ListeEnregistree);
+        QVERIFY(controle<QWidget>("Toolbar1")->isEnabled());
+        QCOMPARE(barre->value(), barre->minimum());
+        if (!fermer) {
+            QVERIFY(w().isVisible());
+            QVERIFY(arbre()->hasFocus());
+            QCOMPARE(dialogues_.messages.size(), 1);
+            return;
+        }
+        QTRY_VERIFY(!w().isVisible());
+        QCOMPARE(dialogues_.messages.size(), 2);
+        QCOMPARE(dialogues_.messages[1].texte,
+                 QString("Enregistrer les modifications apportées à cette liste ?"));
     }
 
     void suppressionDeLaSeuleSource() {

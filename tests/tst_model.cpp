@@ -15,6 +15,38 @@ protected:
     }
 };
 
+// Yields at every step and keeps every progress value; the cancel flag stays down.
+class ContexteTemoin : public Contexte {
+public:
+    ContexteTemoin() { definirDureeTranche(0); }
+    void progressionPlage(qint64 minimum, qint64 maximum) override {
+        plages.append({minimum, maximum});
+    }
+    void progression(qint64 valeur) override { valeurs.append(valeur); }
+    QVector<QPair<qint64, qint64>> plages;
+    QVector<qint64> valeurs;
+    int cessions = 0;
+
+protected:
+    void traiterEvenements() override { ++cessions; }
+};
+
+// Every node's key finds it, its parent lists it among its children in node order, and
+// the roots are the nodes without parent.
+void VerifierNoeuds(const Catalogue &c) {
+    QVector<qsizetype> racines;
+    QVector<QVector<qsizetype>> enfants(c.nombreNoeuds());
+    for (qsizetype i = 0; i < c.nombreNoeuds(); ++i) {
+        const NoeudDossier &n = c.noeud(i);
+        QCOMPARE(c.indexNoeud(n.cle), i);
+        QVERIFY(n.parent < i);
+        (n.parent < 0 ? racines : enfants[n.parent]).append(i);
+    }
+    QCOMPARE(c.racines(), racines);
+    for (qsizetype i = 0; i < c.nombreNoeuds(); ++i)
+        QCOMPARE(c.enfants(i), enfants[i]);
+}
+
 class TestModele : public QObject {
     Q_OBJECT
 private slots:
@@ -204,6 +236,89 @@ private slots:
         c.viderFiches();
         QVERIFY(c.indexDossiersComplet());
         QCOMPARE(c.fichiersDuDossier("CD1 : /m"), QVector<qsizetype>());
+    }
+
+    // Removing a subtree from the middle of the node order renumbers the nodes after it.
+    void supprimerUnSousArbre() {
+        Catalogue c;
+        c.ajouterRacine("A : /", "A");
+        c.ajouterRacine("B : /b", "B");
+        c.ajouterEnfant("A : /", "A : /x", "x");
+        c.ajouterEnfant("B : /b", "B : /b/z", "z");
+        c.ajouterEnfant("A : /x", "A : /x/y", "y");
+        c.ajouterEnfant("A : /", "A : /w", "w");
+        c.ajouterEnfant("A : /x/y", "A : /x/y/v", "v");
+        c.ajouterEnfant("A : /w", "A : /w/u", "u");
+        ContexteTemoin temoin;
+        c.supprimerNoeud(c.indexNoeud("A : /x"), temoin);
+        QVERIFY(temoin.cessions > 0);
+        QStringList cles;
+        for (qsizetype i = 0; i < c.nombreNoeuds(); ++i)
+            cles << c.noeud(i).cle;
+        QCOMPARE(cles, QStringList({"A : /", "B : /b", "B : /b/z", "A : /w", "A : /w/u"}));
+        VerifierNoeuds(c);
+        QCOMPARE(c.indexNoeud("A : /x/y/v"), -1);
+        QCOMPARE(c.enfants(0), QVector<qsizetype>({3}));
+    }
+
+    // A source goes whole by slices, progress over its records and nodes, whatever the
+    // cancel flag says; the table ends in line with the records however it stood before.
+    void supprimerSource_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("avecRacine");
+        QTest::newRow("table a jour") << "a jour" << true;
+        QTest::newRow("table en retard") << "en retard" << true;
+        QTest::newRow("table inachevee") << "inachevee" << true;
+        QTest::newRow("sans noeud") << "a jour" << false;
+    }
+    void supprimerSource() {
+        QFETCH(QString, table);
+        QFETCH(bool, avecRacine);
+        Catalogue c;
+        c.ajouterRacine("A : /", "A");
+        c.ajouterRacine("AB : /ab", "AB");
+        c.ajouterEnfant("A : /", "A : /x", "x");
+        c.ajouterEnfant("AB : /ab", "AB : /ab/z", "z");
+        c.ajouterEnfant("A : /x", "A : /x/y", "y");
+        const QStringList fiches = {"A : /a*1*d",       "AB : /ab/b*2*d", "A : /x/c*3*d",
+                                    "AB : /ab/z/e*4*d", "A : /x/y/f*5*d", "AB : /ab/g*6*d"};
+        for (const QString &f : fiches)
+            c.ajouterFiche(f);
+        if (table == "a jour") {
+            c.synchroniserTable();
+        } else if (table == "en retard") {
+            c.synchroniserTable();
+            c.ajouterFiche("AB : /ab/z/h*7*d");
+        } else {
+            ContexteAnnulant annulant;
+            annulant.TraitementActif = true;
+            annulant.definirDureeTranche(0);
+            annulant.restants = 2;
+            QVERIFY(!c.ConstruireTableFichiers(annulant, Catalogue::Progression::Aucune));
+        }
+        QCOMPARE(c.fichiersDuDossier("AB : /ab"), QVector<qsizetype>({1, 5}));
+        const qint64 total = c.nombreFiches() + (avecRacine ? c.nombreNoeuds() : 0);
+        const qsizetype restantes = c.nombreFiches() - 3;
+
+        ContexteTemoin temoin;
+        QCOMPARE(c.supprimerSource("A", avecRacine ? c.indexNoeud("A : /") : -1, temoin), 3);
+        QStringList attendues = {"AB : /ab/b*2*d", "AB : /ab/z/e*4*d", "AB : /ab/g*6*d"};
+        if (table == "en retard")
+            attendues << "AB : /ab/z/h*7*d";
+        QCOMPARE(c.List2(), attendues);
+        QCOMPARE(c.nombreFiches(), restantes);
+        QVERIFY(c.tableAJour());
+        QCOMPARE(c.TableFichiers(), attendues + QStringList{QString()});
+        QCOMPARE(c.fichiersDuDossier("AB : /ab"), QVector<qsizetype>({0, 2}));
+        QCOMPARE(c.nombreNoeuds(), avecRacine ? 2 : 5);
+        if (avecRacine)
+            QCOMPARE(c.sources(), QStringList{"AB"});
+        VerifierNoeuds(c);
+
+        QVERIFY(temoin.cessions >= c.nombreFiches());
+        QCOMPARE(temoin.plages, (QVector<QPair<qint64, qint64>>{{0, total}}));
+        QVERIFY(std::is_sorted(temoin.valeurs.cbegin(), temoin.valeurs.cend()));
+        QCOMPARE(temoin.valeurs.last(), total);
     }
 
     void resume() {
