@@ -27,6 +27,19 @@ const unsigned char *SauterBlocsAscii(const unsigned char *p, const unsigned cha
     return p;
 }
 
+} // namespace
+
+bool EstAscii(QByteArrayView octets) {
+    const auto *p = reinterpret_cast<const unsigned char *>(octets.data());
+    const unsigned char *fin = p + octets.size();
+    for (p = SauterBlocsAscii(p, fin); p < fin; ++p)
+        if (*p >= 0x80)
+            return false;
+    return true;
+}
+
+namespace {
+
 // True when no byte lies in 0x80..0x9F, where Windows-1252 differs from Latin-1.
 bool SansZoneWindows(const unsigned char *p, qsizetype taille) {
     const unsigned char *fin = p + taille;

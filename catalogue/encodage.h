@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -24,6 +25,8 @@ QString DecoderLigne(const char *octets, qsizetype taille, bool utf8);
 // Appends the Windows-1252 bytes of the text to the output. Returns false, leaving the
 // output with partial bytes at its end, when a character does not fit.
 bool EncoderWindows1252(QStringView texte, QByteArray &sortie);
+// True when every byte is below 0x80: such a text reads the same in UTF-8 and Windows-1252.
+bool EstAscii(QByteArrayView octets);
 // Writes the UTF-8 bytes of a Windows-1252 text, as DecoderLigne reads it, from `sortie`
 // on, which has room for 3 x taille bytes; returns the end of what it wrote.
 char *Windows1252VersUtf8(const char *octets, qsizetype taille, char *sortie);

@@ -1,6 +1,7 @@
 #include "catalogue/fiches_flux.h"
 
 #include "catalogue/contexte.h"
+#include "catalogue/encodage.h"
 #include "catalogue/texte_flux.h"
 
 #include <QFile>
@@ -9,13 +10,6 @@
 namespace {
 
 using namespace texte_flux;
-
-bool EstAscii(QByteArrayView octets) {
-    for (const char c : octets)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
 
 // Takes the text piece by piece and hands over the lines of the record section that hold
 // a star, with the reader's header check and line limit.
@@ -63,14 +57,17 @@ private:
         case Phase::Fichiers:
             if (!octets.contains('*'))
                 break;
-            if (pasUtf8_) {
+            if (!pasUtf8_) {
+                optimiste_ = optimiste_ || !EstAscii(octets);
+                fiche_(octets);
+            } else if (EstAscii(octets)) {
+                // The same bytes in both encodings: no conversion.
+                fiche_(octets);
+            } else {
                 if (utf8_.size() < 3 * octets.size())
                     utf8_.resize(3 * octets.size());
                 const char *fin = Windows1252VersUtf8(octets.data(), octets.size(), utf8_.data());
                 fiche_(QByteArrayView(utf8_.constData(), fin - utf8_.constData()));
-            } else {
-                optimiste_ = optimiste_ || !EstAscii(octets);
-                fiche_(octets);
             }
             break;
         }

@@ -85,12 +85,6 @@ FicheDecoupee DecouperFiche(QStringView fiche) {
     return f;
 }
 
-bool AppartientASource(QStringView cleOuFiche, QStringView source) {
-    return cleOuFiche.size() >= source.size() + kSeparateurSource.size() &&
-           cleOuFiche.startsWith(source) &&
-           cleOuFiche.mid(source.size(), kSeparateurSource.size()) == kSeparateurSource;
-}
-
 QString JoindreChemin(const QString &dossier, const QString &nom) {
     const QChar sep = dossier.startsWith(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('\\');
     QString chemin = dossier + sep + nom;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <cstring>
 
 class Contexte;
 class Tranche;
@@ -39,8 +40,16 @@ FicheDecoupee DecouperFiche(QStringView fiche);
 // without building any string; used where every record is examined.
 qsizetype LongueurCleDossier(QStringView fiche);
 
-// True when the key or record begins with the source name followed by " : ".
-bool AppartientASource(QStringView cleOuFiche, QStringView source);
+// True when the key or record begins with the source name followed by " : ". Inline and
+// compared as plain units: whole passes over the records test it once per record.
+inline bool AppartientASource(QStringView cleOuFiche, QStringView source) {
+    const qsizetype m = source.size();
+    if (cleOuFiche.size() < m + 3)
+        return false;
+    const char16_t *s = cleOuFiche.utf16();
+    return s[m] == u' ' && s[m + 1] == u':' && s[m + 2] == u' ' &&
+           std::memcmp(s, source.utf16(), size_t(m) * sizeof(char16_t)) == 0;
+}
 
 // Joins a folder path and an entry name with the separator of that path, then mends
 // the doubled separator after a drive root ("C:\\x" becomes "C:\x", "//x" becomes "/x").

@@ -61,6 +61,35 @@ QStringView SansEspacesAutour(QStringView texte) {
     return texte.mid(debut, fin - debut);
 }
 
+// "32 647,21", the form of nearly every record: up to sixteen digits in groups split by
+// single spaces, a decimal mark and two decimals. Such a text reads the same whichever mark
+// the settings use; any other text gets nothing here and goes through the general reading.
+std::optional<qint64> TailleCourante(QStringView texte) {
+    const char16_t *s = texte.utf16();
+    const qsizetype n = texte.size();
+    if (n < 4 || n > 19 || !EstChiffre(s[0]) || (s[n - 3] != u',' && s[n - 3] != u'.') ||
+        !EstChiffre(s[n - 2]) || !EstChiffre(s[n - 1]))
+        return std::nullopt;
+    qint64 valeur = 0;
+    int groupe = 0;
+    bool groupes = false;
+    for (qsizetype i = 0; i < n - 3; ++i) {
+        const char16_t c = s[i];
+        if (EstChiffre(c)) {
+            valeur = valeur * 10 + (c - u'0');
+            ++groupe;
+        } else if (c == u' ' && (groupes ? groupe == 3 : groupe <= 3)) {
+            groupes = true;
+            groupe = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (groupes && groupe != 3)
+        return std::nullopt;
+    return valeur * 100 + (s[n - 2] - u'0') * 10 + (s[n - 1] - u'0');
+}
+
 } // namespace
 
 std::optional<qint64> JourJulien(int annee, int mois, int jour) {
@@ -123,9 +152,15 @@ LecteurValeurs::LecteurValeurs(const QLocale &locale)
          {Ordre{Jour, Mois, Annee}, Ordre{Mois, Jour, Annee}, Ordre{Annee, Mois, Jour}})
         if (nombreOrdres_ < int(ordres_.size()))
             ajouter(o);
+    const auto rang = [this](const Ordre &o) {
+        return std::find(ordres_.begin(), ordres_.begin() + nombreOrdres_, o) - ordres_.begin();
+    };
+    jourAvantMois_ = rang(Ordre{Jour, Mois, Annee}) < rang(Ordre{Mois, Jour, Annee});
 }
 
 std::optional<qint64> LecteurValeurs::taille(QStringView texte) const {
+    if (const auto valeur = TailleCourante(texte))
+        return valeur;
     const QStringView t = SansEspacesAutour(texte);
     const char16_t autre = decimal_ == u',' ? u'.' : u',';
     // Ending with the other mark and one or two digits, the text cannot be read with the
@@ -189,42 +224,51 @@ std::optional<qint64> LecteurValeurs::tailleAvec(QStringView t, char16_t decimal
 }
 
 std::optional<qint64> LecteurValeurs::date(QStringView texte) const {
+    std::optional<qint64> valeur;
+    if (DateCourante(texte, valeur))
+        return valeur;
     JetonsDate j;
-    if (!JetonsCourants(texte, j)) {
-        j = JetonsDate();
-        if (!lireJetons(texte, j))
-            return std::nullopt;
-    }
+    if (!lireJetons(texte, j))
+        return std::nullopt;
     return dateDe(j);
 }
 
-bool LecteurValeurs::JetonsCourants(QStringView texte, JetonsDate &j) {
-    // "20/06/2002 16:33:17", the form of nearly every record: six numbers at known places,
-    // read as the general reading would read them.
+bool LecteurValeurs::DateCourante(QStringView texte, std::optional<qint64> &valeur) const {
+    // "20/06/2002 16:33:17", the form of nearly every record: six numbers at known places.
+    // With a four-digit last number only the day-month and month-day orders can read it,
+    // in the order the general reading tries them.
     if (texte.size() != 19)
         return false;
     const char16_t *s = texte.utf16();
-    const auto separateurDate = [](char16_t c) { return c == u'/' || c == u'.' || c == u'-'; };
-    if (!separateurDate(s[2]) || s[5] != s[2] || s[10] != u' ' || s[13] != u':' || s[16] != u':')
+    const char16_t marque = s[2];
+    if ((marque != u'/' && marque != u'.' && marque != u'-') || s[5] != marque || s[10] != u' ' ||
+        s[13] != u':' || s[16] != u':')
         return false;
+    static constexpr int kChiffres[14] = {0, 1, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 17, 18};
+    unsigned c[14];
     unsigned horsChiffres = 0;
-    const auto nombre = [s, &horsChiffres](int debut, int longueur) {
-        unsigned valeur = 0;
-        for (int k = debut; k < debut + longueur; ++k) {
-            const unsigned chiffre = unsigned(s[k]) - u'0';
-            horsChiffres |= chiffre > 9 ? 1u : 0u;
-            valeur = valeur * 10 + chiffre;
-        }
-        return int(valeur);
-    };
-    static constexpr int kDebuts[6] = {0, 3, 6, 11, 14, 17};
-    static constexpr int kLongueurs[6] = {2, 2, 4, 2, 2, 2};
-    for (int k = 0; k < 6; ++k) {
-        j.nombres[k] = nombre(kDebuts[k], kLongueurs[k]);
-        j.longueurs[k] = kLongueurs[k];
+    for (int k = 0; k < 14; ++k) {
+        c[k] = unsigned(s[kChiffres[k]]) - u'0';
+        horsChiffres |= c[k] > 9 ? 1u : 0u;
     }
-    j.compte = 6;
-    return horsChiffres == 0;
+    if (horsChiffres != 0)
+        return false;
+    const int premier = int(c[0] * 10 + c[1]);
+    const int second = int(c[2] * 10 + c[3]);
+    const int annee = int(c[4] * 1000 + c[5] * 100 + c[6] * 10 + c[7]);
+    const int heure = int(c[8] * 10 + c[9]);
+    const int minute = int(c[10] * 10 + c[11]);
+    const int seconde = int(c[12] * 10 + c[13]);
+    valeur.reset();
+    if (heure > 23 || minute > 59 || seconde > 59)
+        return true;
+    for (const bool jourDabord : {jourAvantMois_, !jourAvantMois_})
+        if (const auto jour =
+                JourJulien(annee, jourDabord ? second : premier, jourDabord ? premier : second)) {
+            valeur = *jour * 86400 + heure * 3600 + minute * 60 + seconde;
+            return true;
+        }
+    return true;
 }
 
 bool LecteurValeurs::lireJetons(QStringView texte, JetonsDate &j) const {

@@ -46,8 +46,9 @@ private:
     };
 
     std::optional<qint64> tailleAvec(QStringView texte, char16_t decimal) const;
-    // The usual form read at once; false when the text has another form.
-    static bool JetonsCourants(QStringView texte, JetonsDate &j);
+    // The usual form read at once into `valeur` (nothing for a date that does not exist);
+    // false when the text has another form.
+    bool DateCourante(QStringView texte, std::optional<qint64> &valeur) const;
     bool lireJetons(QStringView texte, JetonsDate &j) const;
     std::optional<qint64> dateDe(const JetonsDate &j) const;
 
@@ -55,6 +56,7 @@ private:
     std::array<Ordre, 3> ordres_{}; // the locale's order first
     int nombreOrdres_ = 0;
     bool anneeAvantJour_ = false;
+    bool jourAvantMois_ = true; // of the two orders, the one tried first
     QString matin_;
     QString soir_;
     QVector<NomMois> mois_;

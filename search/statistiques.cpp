@@ -44,41 +44,31 @@ class EntreesExtensions {
 public:
     explicit EntreesExtensions(QVector<TailleExtension> &extensions) : extensions_(extensions) {}
 
-    TailleExtension &entree(QStringView nom) {
-        const quint64 cle = Paquet(nom);
-        if (cle == derniere_ && indiceDernier_ >= 0)
-            return extensions_[indiceDernier_];
-        qsizetype indice;
+    // The entry of the extension packed as `cle` (Paquet), taken from `nom` when it is new.
+    TailleExtension &entree(QStringView nom, quint64 cle) {
         if (cle != kSansPaquet) {
-            auto trouvee = paquets_.constFind(cle);
-            if (trouvee == paquets_.cend())
-                trouvee = paquets_.insert(cle, nouvelle(nom));
-            indice = *trouvee;
-        } else {
-            Extension(nom, pli_);
-            auto trouvee = textes_.find(pli_);
-            if (trouvee == textes_.end())
-                trouvee = textes_.emplace(pli_, nouvelle(nom)).first;
-            indice = trouvee->second;
+            Recente &r = recentes_[(cle * 0x9E3779B97F4A7C15ull) >> 60];
+            if (r.indice < 0 || r.cle != cle) {
+                auto trouvee = paquets_.constFind(cle);
+                if (trouvee == paquets_.cend())
+                    trouvee = paquets_.insert(cle, nouvelle(nom));
+                r = Recente{cle, *trouvee};
+            }
+            return extensions_[r.indice];
         }
-        derniere_ = cle;
-        indiceDernier_ = cle != kSansPaquet ? indice : -1;
-        return extensions_[indice];
+        Extension(nom, pli_);
+        auto trouvee = textes_.find(pli_);
+        if (trouvee == textes_.end())
+            trouvee = textes_.emplace(pli_, nouvelle(nom)).first;
+        return extensions_[trouvee->second];
     }
 
-private:
     static constexpr quint64 kSansPaquet = ~quint64(0);
 
-    // The extension packed, 0 for none, kSansPaquet when it does not fit.
-    static quint64 Paquet(QStringView nom) {
-        const char16_t *s = nom.utf16();
-        const qsizetype n = nom.size();
-        qsizetype point = n - 1;
-        while (point > 0 && s[point] != u'.')
-            --point;
-        if (point <= 0 || point == n - 1)
-            return 0;
-        const qsizetype longueur = n - 1 - point;
+    // The extension of the characters s[point + 1, fin) packed, kSansPaquet when it does
+    // not fit.
+    static quint64 Paquet(const char16_t *s, qsizetype point, qsizetype fin) {
+        const qsizetype longueur = fin - 1 - point;
         if (longueur > 7)
             return kSansPaquet;
         quint64 cle = quint64(longueur) << 56;
@@ -93,6 +83,19 @@ private:
         return cle;
     }
 
+    // The extension of a name packed, 0 for none, kSansPaquet when it does not fit.
+    static quint64 Paquet(QStringView nom) {
+        const char16_t *s = nom.utf16();
+        const qsizetype n = nom.size();
+        qsizetype point = n - 1;
+        while (point > 0 && s[point] != u'.')
+            --point;
+        if (point <= 0 || point == n - 1)
+            return 0;
+        return Paquet(s, point, n);
+    }
+
+private:
     qsizetype nouvelle(QStringView nom) {
         Extension(nom, pli_);
         extensions_.append(TailleExtension{QString::fromStdU16String(pli_), 0, 0});
@@ -103,9 +106,53 @@ private:
     QHash<quint64, qsizetype> paquets_;
     std::unordered_map<std::u16string, qsizetype> textes_;
     std::u16string pli_;
-    quint64 derniere_ = kSansPaquet;
-    qsizetype indiceDernier_ = -1;
+    // The entries met last, by a few bits of their packed key: most lookups end here.
+    struct Recente {
+        quint64 cle = 0;
+        qsizetype indice = -1;
+    };
+    Recente recentes_[16];
 };
+
+// What the pass reads of a record.
+struct Lecture {
+    QStringView taille;
+    std::optional<qint64> date;
+    QStringView nom;       // enough of the name to hold its extension
+    quint64 extension = 0; // packed, as EntreesExtensions::Paquet gives it
+};
+
+// The usual record, "source : /path/name.ext*size*dd/mm/yyyy hh:mm:ss", read with one short
+// look back from its first star instead of a cut of the whole record; `debut` is where its
+// path begins. False for any other form, which then goes through the general cut.
+bool LectureRapide(QStringView fiche, qsizetype debut, const LecteurValeurs &lecteur, Lecture &l) {
+    const char16_t *s = fiche.utf16();
+    const qsizetype n = fiche.size();
+    const qsizetype etoile = fiche.indexOf(QLatin1Char('*'));
+    if (etoile < 0 || etoile <= debut || n - etoile < 21 || s[n - 20] != u'*')
+        return false;
+    // A date read there holds no star, so that star is the record's last one.
+    l.date = lecteur.date(fiche.mid(n - 19));
+    if (!l.date)
+        return false;
+    const char16_t sep = s[debut] == u'/' ? u'/' : u'\\';
+    qsizetype p = etoile - 1;
+    while (p >= debut && s[p] != u'.' && s[p] != sep)
+        --p;
+    // Without any separator the name would run into the source's name.
+    if (p < debut)
+        return false;
+    l.taille = fiche.mid(etoile + 1, n - 20 - etoile - 1);
+    const bool premier = p == 0 || (p - 1 >= debut && s[p - 1] == sep);
+    if (s[p] == sep || p == etoile - 1 || premier) {
+        l.extension = 0;
+        l.nom = QStringView();
+    } else {
+        l.extension = EntreesExtensions::Paquet(s, p, etoile);
+        l.nom = fiche.mid(p - 1, etoile - p + 1);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -127,6 +174,12 @@ BilanStatistiques CalculerStatistiques(const Catalogue &catalogue, const QString
     qint64 datePremiere = 0, dateDerniere = 0;
     qsizetype positionPremiere = -1, positionDerniere = -1;
 
+    // Where the path of a record of the source begins, when every record of it has the
+    // same prefix there: its first " : " is the one after the source's name.
+    const QString prefixe = source + QStringLiteral(" : ");
+    const qsizetype debutSource =
+        !toutes && prefixe.indexOf(QStringLiteral(" : ")) == source.size() ? prefixe.size() : -1;
+
     // A shared copy: the records stay as they were even if the list changes meanwhile.
     const QStringList fiches = catalogue.List2();
     contexte.progressionPlage(0, fiches.size() - 1);
@@ -145,9 +198,20 @@ BilanStatistiques CalculerStatistiques(const Catalogue &catalogue, const QString
         if (!toutes && !AppartientASource(fiche, source))
             continue;
         ++s.fichiers;
-        const VuesFiche v = DecouperVues(fiche);
+        Lecture l;
+        if (!LectureRapide(fiche,
+                           debutSource >= 0 ? debutSource
+                                            : vues_fiche_detail::DebutChemin(
+                                                  QStringView(fiche).utf16(), fiche.size()),
+                           lecteur, l)) {
+            const VuesFiche v = DecouperVues(fiche);
+            l.taille = v.taille;
+            l.date = lecteur.date(v.date);
+            l.nom = v.nom;
+            l.extension = EntreesExtensions::Paquet(v.nom);
+        }
 
-        const std::optional<qint64> taille = lecteur.taille(v.taille);
+        const std::optional<qint64> taille = lecteur.taille(l.taille);
         if (taille) {
             s.total += *taille;
             const Gros g{*taille, i};
@@ -163,11 +227,11 @@ BilanStatistiques CalculerStatistiques(const Catalogue &catalogue, const QString
             ++s.taillesIllisibles;
         }
 
-        TailleExtension &e = extensions.entree(v.nom);
+        TailleExtension &e = extensions.entree(l.nom, l.extension);
         ++e.nombre;
         e.total += taille.value_or(0);
 
-        if (const std::optional<qint64> date = lecteur.date(v.date)) {
+        if (const std::optional<qint64> date = l.date) {
             if (positionPremiere < 0 || *date < datePremiere) {
                 datePremiere = *date;
                 positionPremiere = i;

@@ -305,36 +305,35 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
     const qsizetype fin = 2 * fiches.size() - 1;
     contexte.progressionPlage(0, fin);
 
-    // First the hash of every record of the scope, and which hashes come back: most records
-    // have no double, and they leave the pass here, without a place in the table.
+    // First the hash of every record of the scope, then which hashes come back: most records
+    // have no double, and they leave the pass here, without a place in the table. The
+    // table of hashes seen is filled in a loop of its own, so that its scattered fetches
+    // do not hold up the walk through the records.
     std::vector<quint32> hachages(std::size_t(fiches.size()), kHorsPortee);
+    for (qsizetype i = 0; i < fiches.size(); ++i) {
+        const QString &fiche = fiches.at(i);
+        if (portee.contient(fiche))
+            hachages[std::size_t(i)] = Etiquette(CleDe(fiche, criteres.memeDate));
+        if (!Continuer(contexte, i))
+            return bilan;
+    }
     VusDeuxFois filtre(fiches.size());
-    // By small lots: the words of a lot are fetched from memory together.
-    constexpr qsizetype kLot = 16;
-    for (qsizetype debut = 0; debut < fiches.size(); debut += kLot) {
-        const qsizetype finLot = std::min(fiches.size(), debut + kLot);
-        for (qsizetype i = debut; i < finLot; ++i) {
-            const QString &fiche = fiches.at(i);
-            if (!portee.contient(fiche))
-                continue;
-            const quint32 h = Etiquette(CleDe(fiche, criteres.memeDate));
-            hachages[std::size_t(i)] = h;
-            filtre.prefetch(h);
-        }
-        for (qsizetype i = debut; i < finLot; ++i)
-            if (hachages[std::size_t(i)] != kHorsPortee)
-                filtre.ajouter(hachages[std::size_t(i)]);
-        for (qsizetype i = debut; i < finLot; ++i)
-            if (!Continuer(contexte, i))
-                return bilan;
+    constexpr std::size_t kBloc = 4096;
+    for (std::size_t debut = 0; debut < hachages.size(); debut += kBloc) {
+        const std::size_t finBloc = std::min(hachages.size(), debut + kBloc);
+        for (std::size_t i = debut; i < finBloc; ++i)
+            if (hachages[i] != kHorsPortee)
+                filtre.ajouter(hachages[i]);
+        if (!Continuer(contexte, fiches.size() - 1))
+            return bilan;
     }
 
     // Then the records whose hash came back at least twice, grouped by their whole key.
     std::vector<qsizetype> candidats;
-    constexpr qsizetype kAvance = 16;
+    constexpr qsizetype kLot = 16;
     for (qsizetype i = 0; i < fiches.size(); ++i) {
-        if (i + kAvance < fiches.size() && hachages[std::size_t(i + kAvance)] != kHorsPortee)
-            filtre.prefetch(hachages[std::size_t(i + kAvance)]);
+        if (i + kLot < fiches.size() && hachages[std::size_t(i + kLot)] != kHorsPortee)
+            filtre.prefetch(hachages[std::size_t(i + kLot)]);
         const quint32 h = hachages[std::size_t(i)];
         if (h != kHorsPortee && filtre.deuxFois(h))
             candidats.push_back(i);

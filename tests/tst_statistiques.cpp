@@ -1,6 +1,7 @@
 // Source statistics on a small known tree.
 #include "catalogue/contexte.h"
 #include "catalogue/model.h"
+#include "catalogue/valeurs.h"
 #include "scan/formats.h"
 #include "search/statistiques.h"
 
@@ -103,6 +104,74 @@ private slots:
         QCOMPARE(s.plusGros.size(), kNombrePlusGros);
         for (int k = 0; k < kNombrePlusGros; ++k)
             QCOMPARE(s.plusGros[k].taille, QStringLiteral("%1,00").arg(49 - k));
+    }
+
+    // Odd records read as the general cut reads them: stars in a name, no separator, other
+    // separators, dots first or last, long or accented extensions, short dates, a source
+    // whose name holds " : ". The totals and extensions equal those of a plain reading of
+    // DecouperFiche.
+    void commeLaDecoupeGenerale() {
+        const QStringList fiches{
+            QStringLiteral("S : /a/b.tar.GZ*1 234,56*20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/.bashrc*1,00*20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/fin.*2,00*20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/sans*3,00*20/06/2002 16:33:17"),
+            QStringLiteral("S : a.b*4,00*20/06/2002 16:33:17"),
+            QStringLiteral("S : .c*4,50*20/06/2002 16:33:17"),
+            QStringLiteral("S : C:\\d.x\\f.TXT*5,00*21/06/2002 16:33:17"),
+            QStringLiteral("S : C:\\d\\g/h.txt*5,50*21/06/2002 16:33:17"),
+            QStringLiteral("S : /a/x*y.jpg*6,00*22/06/2002 16:33:17"),
+            QStringLiteral("S : /a/f.été*7,00*23/06/2002 16:33:17"),
+            QStringLiteral("S : /a/f.extension_longue*8,00*24/06/2002 16:33:17"),
+            QStringLiteral("S : /a/f.jpg*9,00*20/06/2002"),
+            QStringLiteral("S : /a/f.jpg*10,00"),
+            QStringLiteral("S : /a/f.jpg"),
+            QStringLiteral("S : /a/f.jpg*11,00*20/06/2002 16:33:1x"),
+            QStringLiteral("S : /a/f.jpg*1.234,00*13/13/2002 16:33:17"),
+            QStringLiteral("S : /a/f.jpg*12*01/02/2002 10:00:00"),
+            QStringLiteral("S.x : nom*13,00*20/06/2002 16:33:17"),
+            QStringLiteral("a : b : /x/f.png*14,00*20/06/2002 16:33:17"),
+            QStringLiteral("a : b : x.png*15,00*20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/f.jpg**20/06/2002 16:33:17"),
+        };
+        Catalogue catalogue;
+        for (const QString &f : fiches)
+            catalogue.ajouterFiche(f);
+        const LecteurValeurs lecteur(kFrancais);
+        for (const QString &source :
+             {QString(), QStringLiteral("S"), QStringLiteral("a : b"), QStringLiteral("a")}) {
+            StatistiquesSource attendu;
+            QMap<QString, QPair<qsizetype, qint64>> extensionsAttendues;
+            for (const QString &f : fiches) {
+                if (!source.isEmpty() && !f.startsWith(source + QStringLiteral(" : ")))
+                    continue;
+                const FicheDecoupee d = DecouperFiche(f);
+                ++attendu.fichiers;
+                const std::optional<qint64> taille = lecteur.taille(d.TexteTaille);
+                attendu.total += taille.value_or(0);
+                attendu.taillesIllisibles += taille ? 0 : 1;
+                attendu.datesIllisibles += lecteur.date(d.TexteDate) ? 0 : 1;
+                const qsizetype point = d.NomFichier.lastIndexOf(QLatin1Char('.'));
+                const QString extension = point <= 0 || point == d.NomFichier.size() - 1
+                                              ? QString()
+                                              : d.NomFichier.mid(point + 1).toCaseFolded();
+                auto &e = extensionsAttendues[extension];
+                ++e.first;
+                e.second += taille.value_or(0);
+            }
+            Contexte contexte;
+            contexte.TraitementActif = true;
+            const StatistiquesSource s =
+                CalculerStatistiques(catalogue, source, contexte, kFrancais).statistiques;
+            QCOMPARE(s.fichiers, attendu.fichiers);
+            QCOMPARE(s.total, attendu.total);
+            QCOMPARE(s.taillesIllisibles, attendu.taillesIllisibles);
+            QCOMPARE(s.datesIllisibles, attendu.datesIllisibles);
+            QMap<QString, QPair<qsizetype, qint64>> extensions;
+            for (const TailleExtension &e : s.extensions)
+                extensions.insert(e.extension, {e.nombre, e.total});
+            QCOMPARE(extensions, extensionsAttendues);
+        }
     }
 
     void sourceVide() {

@@ -98,6 +98,16 @@ private slots:
             {"fr_FR", "1,234,56", -1},
             {"fr_FR", "12 Ko", -1},
             {"fr_FR", "99999999999999999999,00", -1},
+            // The usual form, read at once, and its neighbours.
+            {"fr_FR", "1 234 567,89", 123456789},
+            {"en_US", "1 234 567.89", 123456789},
+            {"C", "1 234 567,89", 123456789},
+            {"fr_FR", "1234567890123456,00", 123456789012345600},
+            {"fr_FR", "12345678901234567,00", -1},
+            {"fr_FR", "1 2345,00", -1},
+            {"fr_FR", "1  234,00", -1},
+            {"fr_FR", "1234 567,00", -1},
+            {"en_US", "1 234,5x", -1},
         };
         for (const auto &c : cas)
             QTest::addRow("%s %s", c.locale, c.texte)
@@ -170,6 +180,12 @@ private slots:
             {"fr_FR", "20/06/0000 16:33:17", QDateTime()},
             {"fr_FR", "20/06/2002 16:33:60", QDateTime()},
             {"fr_FR", "20/06/2002 16:3x:17", QDateTime()},
+            {"fr_FR", "01/02/2002 10:00:00", QDateTime(QDate(2002, 2, 1), QTime(10, 0))},
+            {"en_US", "01/02/2002 10:00:00", QDateTime(QDate(2002, 1, 2), QTime(10, 0))},
+            {"ja_JP", "01/02/2002 10:00:00", QDateTime(QDate(2002, 2, 1), QTime(10, 0))},
+            {"en_US", "13/02/2002 10:00:00", QDateTime(QDate(2002, 2, 13), QTime(10, 0))},
+            {"fr_FR", "02/13/2002 10:00:00", QDateTime(QDate(2002, 2, 13), QTime(10, 0))},
+            {"fr_FR", "13/13/2002 10:00:00", QDateTime()},
         };
         for (const auto &c : cas)
             QTest::addRow("%s %s", c.locale, c.texte)
