@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -333,6 +334,21 @@ qint64 BorneTexte(const Catalogue &catalogue) {
     return 3 * unites;
 }
 
+// Removing a large work file just written waits for its pages still going to the disk:
+// that is done beside, the event loop turning meanwhile.
+void EffacerACote(const QString &fichier, Contexte &contexte) {
+    std::atomic<bool> fini{false};
+    std::thread effacement([&fichier, &fini] {
+        QFile::remove(fichier);
+        fini = true;
+    });
+    while (!fini) {
+        contexte.ceder();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    effacement.join();
+}
+
 } // namespace
 
 QString FichierTempDe(const QString &fichierCourant) {
@@ -394,7 +410,7 @@ ResultatEcriture EcrireCatalogueDetaille(const Catalogue &catalogue, const QStri
     const ResultatConteneur r =
         CompresserFichier(temp, fichierCourant, kNiveauCatalogue, &contexte);
     contexte.progression(0);
-    QFile::remove(temp);
+    EffacerACote(temp, contexte);
     return r.ok && r.code == Z_OK ? ResultatEcriture::Faite : ResultatEcriture::Echec;
 }
 
