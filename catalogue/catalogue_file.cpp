@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_file.h"
 
+#include "catalogue/a_cote.h"
 #include "catalogue/container.h"
 #include "catalogue/contexte.h"
 #include "catalogue/deflateur.h"
@@ -10,11 +11,8 @@
 
 #include <QFile>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstring>
 #include <functional>
-#include <thread>
 #include <zlib.h>
 
 namespace {
@@ -334,21 +332,6 @@ qint64 BorneTexte(const Catalogue &catalogue) {
     return 3 * unites;
 }
 
-// Removing a large work file just written waits for its pages still going to the disk:
-// that is done beside, the event loop turning meanwhile.
-void EffacerACote(const QString &fichier, Contexte &contexte) {
-    std::atomic<bool> fini{false};
-    std::thread effacement([&fichier, &fini] {
-        QFile::remove(fichier);
-        fini = true;
-    });
-    while (!fini) {
-        contexte.ceder();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    effacement.join();
-}
-
 } // namespace
 
 QString FichierTempDe(const QString &fichierCourant) {
@@ -392,10 +375,10 @@ QString TexteCatalogueTropLong(const QString &fichierCourant) {
                           "(2 Go de texte au plus).");
 }
 
-ResultatEcriture EcrireCatalogueDetaille(const Catalogue &catalogue, const QString &fichierCourant,
-                                         Contexte &contexte) {
-    if (fichierCourant.isEmpty())
-        return ResultatEcriture::Echec;
+namespace {
+
+ResultatEcriture Ecrire(const Catalogue &catalogue, const QString &fichierCourant,
+                        Contexte &contexte) {
     if (TexteTropLong(catalogue))
         return ResultatEcriture::TropLong;
     const QString temp = FichierTempDe(fichierCourant);
@@ -410,8 +393,22 @@ ResultatEcriture EcrireCatalogueDetaille(const Catalogue &catalogue, const QStri
     const ResultatConteneur r =
         CompresserFichier(temp, fichierCourant, kNiveauCatalogue, &contexte);
     contexte.progression(0);
-    EffacerACote(temp, contexte);
+    QFile::remove(temp);
     return r.ok && r.code == Z_OK ? ResultatEcriture::Faite : ResultatEcriture::Echec;
+}
+
+} // namespace
+
+ResultatEcriture EcrireCatalogueDetaille(const Catalogue &catalogue, const QString &fichierCourant,
+                                         Contexte &contexte) {
+    if (fichierCourant.isEmpty())
+        return ResultatEcriture::Echec;
+    // Writing the text can wait on the disk for seconds (the kernel holds back a writer of
+    // many pages), and so can removing the work file: all of it runs beside the caller.
+    ResultatEcriture resultat = ResultatEcriture::Echec;
+    ExecuterACote(contexte,
+                  [&](Contexte &aCote) { resultat = Ecrire(catalogue, fichierCourant, aCote); });
+    return resultat;
 }
 
 bool EcrireCatalogue(const Catalogue &catalogue, const QString &fichierCourant,
