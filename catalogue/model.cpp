@@ -102,6 +102,7 @@ void Catalogue::viderNoeuds() {
     noeuds_.clear();
     enfants_.clear();
     racines_.clear();
+    images_.clear();
     index_.clear();
 }
 
@@ -109,7 +110,8 @@ bool Catalogue::ajouterRacine(const QString &cle, const QString &texte) {
     if (index_.contains(cle))
         return false;
     const qsizetype i = noeuds_.size();
-    noeuds_.append(NoeudDossier{cle, texte, ImageRacine, -1});
+    noeuds_.append(NoeudDossier{cle, texte, -1});
+    images_.append(ImageRacine);
     enfants_.append(QVector<qsizetype>());
     racines_.append(i);
     index_.insert(cle, i);
@@ -121,7 +123,8 @@ bool Catalogue::ajouterEnfant(const QString &cleParent, const QString &cle, cons
     if (parent < 0 || index_.contains(cle))
         return false;
     const qsizetype i = noeuds_.size();
-    noeuds_.append(NoeudDossier{cle, texte, ImageDossier, parent});
+    noeuds_.append(NoeudDossier{cle, texte, parent});
+    images_.append(ImageDossier);
     enfants_.append(QVector<qsizetype>());
     enfants_[parent].append(i);
     index_.insert(cle, i);
@@ -156,7 +159,9 @@ void Catalogue::retirerNoeuds(qsizetype i, Contexte &contexte, qint64 fait) {
     noeuds.reserve(restants);
     QVector<QVector<qsizetype>> enfants;
     enfants.reserve(restants);
-    QHash<QString, qsizetype> index;
+    QVector<quint8> images;
+    images.reserve(restants);
+    IndexNoeuds index;
     index.reserve(restants);
     for (qsizetype j = 0; j < total; ++j) {
         if (contexte.finTranche()) {
@@ -174,6 +179,7 @@ void Catalogue::retirerNoeuds(qsizetype i, Contexte &contexte, qint64 fait) {
             for (qsizetype &e : liste)
                 e = nouvelIndex[e];
         }
+        images.append(images_.at(j));
         index.insert(n.cle, noeuds.size());
         noeuds.append(std::move(n));
         enfants.append(std::move(liste));
@@ -183,6 +189,7 @@ void Catalogue::retirerNoeuds(qsizetype i, Contexte &contexte, qint64 fait) {
         r = nouvelIndex[r];
     noeuds_.swap(noeuds);
     enfants_.swap(enfants);
+    images_.swap(images);
     index_.swap(index);
     const auto finie = [&contexte] { return contexte.finTranche(); };
     while (!LibererParTranche(index, finie) || !LibererParTranche(noeuds, finie) ||

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/index_noeuds.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -58,7 +60,6 @@ QString JoindreChemin(const QString &dossier, const QString &nom);
 struct NoeudDossier {
     QString cle;
     QString texte;
-    int image = ImageDossier;
     qsizetype parent = -1; // index of the parent node, -1 for a root (a source)
 };
 
@@ -78,7 +79,10 @@ public:
     const NoeudDossier &noeud(qsizetype i) const { return noeuds_[i]; }
     // Index of the node with exactly this key, or -1.
     qsizetype indexNoeud(const QString &cle) const { return index_.value(cle, -1); }
-    void definirImage(qsizetype i, int image) { noeuds_[i].image = image; }
+    // The node's picture (ImageNoeud). Kept apart from the nodes, so that changing one
+    // never copies the nodes that a view of the tree shares.
+    int image(qsizetype i) const { return images_[i]; }
+    void definirImage(qsizetype i, int image) { images_[i] = quint8(image); }
     const QVector<qsizetype> &racines() const { return racines_; }
     const QVector<qsizetype> &enfants(qsizetype i) const { return enfants_[i]; }
     // The node containers whole. A copy shares them until either side changes (the tree of
@@ -86,7 +90,8 @@ public:
     // here leaves such a copy as it was.
     const QVector<NoeudDossier> &noeuds() const { return noeuds_; }
     const QVector<QVector<qsizetype>> &listesEnfants() const { return enfants_; }
-    const QHash<QString, qsizetype> &indexNoeuds() const { return index_; }
+    const QVector<quint8> &images() const { return images_; }
+    const IndexNoeuds &indexNoeuds() const { return index_; }
     // Removes the node and all its descendants; the others keep their order.
     void supprimerNoeud(qsizetype i);
     void supprimerNoeud(qsizetype i, Contexte &contexte);
@@ -150,7 +155,8 @@ private:
     QVector<NoeudDossier> noeuds_;
     QVector<QVector<qsizetype>> enfants_;
     QVector<qsizetype> racines_;
-    QHash<QString, qsizetype> index_;
+    QVector<quint8> images_;
+    IndexNoeuds index_;
     QStringList list2_;
     QStringList table_{QString()};
 

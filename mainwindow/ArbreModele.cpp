@@ -15,6 +15,7 @@ void ArbreModele::recharger(const Catalogue &catalogue) {
     anciens_.append({std::exchange(noeuds_, catalogue.noeuds()),
                      std::exchange(enfants_, catalogue.listesEnfants()),
                      std::exchange(index_, catalogue.indexNoeuds())});
+    images_ = catalogue.images();
     racines_ = catalogue.racines();
     const qsizetype n = noeuds_.size();
     rangs_.fill(0, n);
@@ -55,9 +56,9 @@ QModelIndex ArbreModele::indexDe(qsizetype i) const {
 }
 
 void ArbreModele::definirImage(qsizetype i, int image) {
-    if (i < 0 || i >= noeuds_.size() || noeuds_[i].image == image)
+    if (i < 0 || i >= noeuds_.size() || images_[i] == image)
         return;
-    noeuds_[i].image = image;
+    images_[i] = quint8(image);
     const QModelIndex idx = indexDe(i);
     emit dataChanged(idx, idx, {Qt::DecorationRole});
 }
@@ -67,7 +68,7 @@ void ArbreModele::definirImageEnfants(qsizetype parent, int image) {
     if (enfants.isEmpty())
         return;
     for (const qsizetype e : enfants)
-        noeuds_[e].image = image;
+        images_[e] = quint8(image);
     emit dataChanged(indexDe(enfants.first()), indexDe(enfants.last()), {Qt::DecorationRole});
 }
 
@@ -121,7 +122,7 @@ QVariant ArbreModele::data(const QModelIndex &index, int role) const {
     case Qt::DisplayRole:
         return n.texte;
     case Qt::DecorationRole:
-        return ImageList1(n.image);
+        return ImageList1(images_[i]);
     case RoleCle:
         return n.cle;
     default:

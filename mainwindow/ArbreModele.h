@@ -37,6 +37,7 @@ public:
     const QVector<qsizetype> &racines() const { return racines_; }
     const QVector<qsizetype> &enfants(qsizetype i) const { return enfants_[i]; }
 
+    int image(qsizetype i) const { return images_[i]; }
     void definirImage(qsizetype i, int image);
     // The same picture for every child of the node: one change for the whole run.
     void definirImageEnfants(qsizetype parent, int image);
@@ -57,13 +58,14 @@ private:
     QVector<QVector<qsizetype>> enfants_;
     QVector<qsizetype> racines_;
     QVector<qsizetype> rangs_; // row of each node among its siblings
-    QHash<QString, qsizetype> index_;
+    QVector<quint8> images_;
+    IndexNoeuds index_;
 
     // Nodes of earlier loads still to free.
     struct Anciens {
         QVector<NoeudDossier> noeuds;
         QVector<QVector<qsizetype>> enfants;
-        QHash<QString, qsizetype> index;
+        IndexNoeuds index;
     };
     QVector<Anciens> anciens_;
     QTimer liberation_;

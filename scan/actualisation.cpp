@@ -110,7 +110,7 @@ bool MemesNoeuds(const Catalogue &catalogue, const Catalogue &neuf, const QStrin
         if (j >= neuf.nombreNoeuds())
             return false;
         const NoeudDossier &b = neuf.noeud(j++);
-        if (a.cle != b.cle || a.texte != b.texte || a.image != b.image ||
+        if (a.cle != b.cle || a.texte != b.texte || catalogue.image(i) != neuf.image(j - 1) ||
             (a.parent < 0) != (b.parent < 0) ||
             (a.parent >= 0 && catalogue.noeud(a.parent).cle != neuf.noeud(b.parent).cle))
             return false;
@@ -125,7 +125,7 @@ void CopierNoeud(Catalogue &vers, const Catalogue &depuis, qsizetype i) {
                             ? vers.ajouterRacine(n.cle, n.texte)
                             : vers.ajouterEnfant(depuis.noeud(n.parent).cle, n.cle, n.texte);
     if (ajoute)
-        vers.definirImage(vers.nombreNoeuds() - 1, n.image);
+        vers.definirImage(vers.nombreNoeuds() - 1, depuis.image(i));
 }
 
 // The catalogue with the source's nodes and records replaced by those of `neuf`, at the

@@ -110,7 +110,7 @@ void ComparerCatalogues(const Catalogue &lu, const Catalogue &attendu) {
     for (qsizetype i = 0; i < attendu.nombreNoeuds(); ++i) {
         QCOMPARE(lu.noeud(i).cle, attendu.noeud(i).cle);
         QCOMPARE(lu.noeud(i).texte, attendu.noeud(i).texte);
-        QCOMPARE(lu.noeud(i).image, attendu.noeud(i).image);
+        QCOMPARE(lu.image(i), attendu.image(i));
         QCOMPARE(lu.noeud(i).parent, attendu.noeud(i).parent);
     }
     QCOMPARE(lu.List2(), attendu.List2());
@@ -249,12 +249,12 @@ private slots:
                                  "Disque1 : D:\\Photos\\fin.jpg*0,00*19/06/2002";
         QCOMPARE(lireTexte(texte, c, ctx), ResultatLecture::Ok);
         QCOMPARE(c.nombreNoeuds(), 3);
-        QCOMPARE(c.noeud(0).image, int(ImageRacine));
+        QCOMPARE(c.image(0), int(ImageRacine));
         QCOMPARE(c.noeud(0).texte, "Disque1");
         QCOMPARE(c.noeud(1).parent, 0);
         QCOMPARE(c.noeud(2).cle, "Disque1 : D:\\[Racine]");
         QCOMPARE(c.noeud(2).texte, "[Racine]");
-        QCOMPARE(c.noeud(2).image, int(ImageDossier));
+        QCOMPARE(c.image(2), int(ImageDossier));
         QCOMPARE(c.noeud(2).parent, 0);
         QCOMPARE(c.List2(), QStringList({"Disque1 : D:\\lisezmoi.txt*1,20*20/06/2002 16:33:17",
                                          "Disque1 : D:\\Photos\\€ é.jpg*1 234,56*19/06/2002",

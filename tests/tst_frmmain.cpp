@@ -654,16 +654,16 @@ private slots:
         arbre()->expand(noeud(photos));
         QCOMPARE(arbre()->currentIndex(), noeud(photos));
         const Catalogue &c = general_->catalogue;
-        QCOMPARE(c.noeud(c.indexNoeud(photos)).image, int(ImageDossierOuvert));
-        QCOMPARE(c.noeud(c.indexNoeud("CD1 : /media/cd1")).image, int(ImageRacine));
+        QCOMPARE(c.image(c.indexNoeud(photos)), int(ImageDossierOuvert));
+        QCOMPARE(c.image(c.indexNoeud("CD1 : /media/cd1")), int(ImageRacine));
         QCOMPARE(colonne(0), QStringList{"dix.jpg"});
         arbre()->collapse(noeud(photos));
-        QCOMPARE(c.noeud(c.indexNoeud(photos)).image, int(ImageDossier));
+        QCOMPARE(c.image(c.indexNoeud(photos)), int(ImageDossier));
 
         action("mnuDevTout")->trigger();
         for (qsizetype i = 0; i < c.nombreNoeuds(); ++i) {
             const bool racine = c.noeud(i).parent < 0;
-            QCOMPARE(c.noeud(i).image, racine ? int(ImageRacine) : int(ImageDossierOuvert));
+            QCOMPARE(c.image(i), racine ? int(ImageRacine) : int(ImageDossierOuvert));
             if (modeleArbre()->aDesEnfants(i))
                 QVERIFY(arbre()->isExpanded(modeleArbre()->indexDe(i)));
         }
@@ -672,7 +672,7 @@ private slots:
         action("mnuRedTout")->trigger();
         for (qsizetype i = 0; i < c.nombreNoeuds(); ++i) {
             const bool racine = c.noeud(i).parent < 0;
-            QCOMPARE(c.noeud(i).image, racine ? int(ImageRacine) : int(ImageDossier));
+            QCOMPARE(c.image(i), racine ? int(ImageRacine) : int(ImageDossier));
             QVERIFY(!arbre()->isExpanded(modeleArbre()->indexDe(i)));
         }
         // The hidden selection went to its root.
@@ -746,8 +746,8 @@ private slots:
             const int image = racine       ? int(ImageRacine)
                               : developper ? int(ImageDossierOuvert)
                                            : int(ImageDossier);
-            QCOMPARE(c.noeud(i).image, image);
-            QCOMPARE(modeleArbre()->noeud(i).image, image);
+            QCOMPARE(c.image(i), image);
+            QCOMPARE(modeleArbre()->image(i), image);
         }
         QCOMPARE(arbre()->currentIndex(),
                  developper ? modeleArbre()->indexDe(modeleArbre()->nombreNoeuds() - 1)
@@ -833,9 +833,9 @@ private slots:
         RemplirCatalogue(c);
         emit general_->noeudsChanges();
         QVERIFY(arbre()->isExpanded(noeud("CD1 : /media/cd1/Photos")));
-        QCOMPARE(c.noeud(c.indexNoeud("CD1 : /media/cd1/Photos")).image, int(ImageDossierOuvert));
-        QCOMPARE(c.noeud(c.indexNoeud("CD1 : /media/cd1")).image, int(ImageRacine));
-        QCOMPARE(c.noeud(c.indexNoeud("CD10 : /media/cd10/Photos")).image, int(ImageDossier));
+        QCOMPARE(c.image(c.indexNoeud("CD1 : /media/cd1/Photos")), int(ImageDossierOuvert));
+        QCOMPARE(c.image(c.indexNoeud("CD1 : /media/cd1")), int(ImageRacine));
+        QCOMPARE(c.image(c.indexNoeud("CD10 : /media/cd10/Photos")), int(ImageDossier));
     }
 
     void arbreIsoleDuCatalogueQuiChange() {

@@ -152,8 +152,8 @@ private slots:
         QVERIFY(c.ajouterEnfant("A : /x", "A : /x/y", "y"));
         QVERIFY(c.ajouterEnfant("B : /b", "B : /b/z", "z"));
         QCOMPARE(c.nombreNoeuds(), 5);
-        QCOMPARE(c.noeud(0).image, int(ImageRacine));
-        QCOMPARE(c.noeud(1).image, int(ImageDossier));
+        QCOMPARE(c.image(0), int(ImageRacine));
+        QCOMPARE(c.image(1), int(ImageDossier));
         QCOMPARE(c.sources(), QStringList({"A", "B"}));
 
         c.supprimerNoeud(c.indexNoeud("A : /"));

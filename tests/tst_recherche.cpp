@@ -249,8 +249,7 @@ private slots:
     void cheminDossier() {
         QFETCH(QString, cle);
         QTEST(CheminDossier(cle), "chemin");
-        QTEST(LigneDossier(NoeudDossier{cle, QStringLiteral("t"), ImageDossier, -1}).chemin,
-              "chemin");
+        QTEST(LigneDossier(NoeudDossier{cle, QStringLiteral("t"), -1}).chemin, "chemin");
     }
 
     void rechercheNom_data() {

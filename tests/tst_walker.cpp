@@ -195,12 +195,12 @@ private slots:
         QVERIFY(c.tableAJour());
 
         QCOMPARE(c.noeud(0).texte, QString("Disque1"));
-        QCOMPARE(c.noeud(0).image, int(ImageRacine));
+        QCOMPARE(c.image(0), int(ImageRacine));
         for (qsizetype i = 1; i < c.nombreNoeuds(); ++i) {
             const NoeudDossier &n = c.noeud(i);
             QCOMPARE(c.noeud(n.parent).cle, CleParent(n.cle));
             QVERIFY(n.cle.endsWith(QLatin1Char('/') + n.texte));
-            QCOMPARE(n.image, int(ImageDossier));
+            QCOMPARE(c.image(i), int(ImageDossier));
         }
         const QString p = "Disque1 : " + racine_;
         QVERIFY(c.indexNoeud(p + "/.dossier_cache") > 0);

@@ -17,7 +17,8 @@ bool Pareils(const Catalogue &a, const Catalogue &b) {
     for (qsizetype i = 0; i < a.nombreNoeuds(); ++i) {
         const NoeudDossier &x = a.noeud(i);
         const NoeudDossier &y = b.noeud(i);
-        if (x.cle != y.cle || x.texte != y.texte || x.image != y.image || x.parent != y.parent)
+        if (x.cle != y.cle || x.texte != y.texte || a.image(i) != b.image(i) ||
+            x.parent != y.parent)
             return false;
     }
     return true;
