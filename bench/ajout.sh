@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Adding a large folder with cartulane-cli against the shell's own walk of the same warm
 # tree: find with sizes and dates, packed by gzip -9 (what an add does: stat every entry,
-# format, pack at level 9). Wall time at most 1.5x. The add must succeed and catalogue
-# every file and folder that find counts.
+# format, pack at level 9). CPU time (user + system, both sides' processes) at most 1.15x,
+# wall time at most 1x, the best of three interleaved runs of each; peak memory of the add
+# at most 1.5x the catalogue's text. The add must succeed and catalogue every file and
+# folder that find counts.
 source "$(dirname "$0")/commun.sh"
 construire cartulane-cli
 CLI=$BUILD/cartulane-cli
@@ -23,11 +25,17 @@ fi
 TRAVAIL=$(mktemp -d)
 trap 'rm -rf "$TRAVAIL"' EXIT
 
+mesurer() { # runs the command; prints "cpu wall peak_kb"
+    /usr/bin/time -f '%U %S %e %M' -o "$TRAVAIL/temps" "$@" >/dev/null || echec "$* a echoue"
+    awk '{ print $1 + $2, $3, $4 }' "$TRAVAIL/temps"
+}
 reference() { find "$ARBRE" -xdev -printf '%s %T@ %p\n' | gzip -9 >/dev/null; }
 ajout() {
     rm -f "$TRAVAIL/bench.ctn"
     "$CLI" ajouter "$TRAVAIL/bench.ctn" Bench "$ARBRE" >"$TRAVAIL/sortie" 2>"$TRAVAIL/erreurs"
 }
+export -f reference
+export ARBRE
 
 # Warm the tree's metadata once, and count what the add must find.
 fichiers=$(find "$ARBRE" -xdev -type f -printf x | wc -c)
@@ -38,11 +46,18 @@ meme_compte "fichiers catalogues" "$nFichiers" "$fichiers"
 meme_compte "dossiers catalogues" "$nDossiers" "$dossiers"
 echo "ajout de $ARBRE: $fichiers fichiers et $dossiers dossiers, $((fichiers + dossiers)) entrees (meilleur de 3)"
 
-refs=()
-nous=()
+ref_cpu=() ref_mur=() cpu=() mur=() pic=()
 for _ in 1 2 3; do
-    refs+=("$(secondes reference)")
-    nous+=("$(secondes ajout)")
+    read -r c m _ < <(mesurer bash -c reference)
+    ref_cpu+=("$c") ref_mur+=("$m")
+    rm -f "$TRAVAIL/bench.ctn"
+    read -r c m p < <(mesurer "$CLI" ajouter "$TRAVAIL/bench.ctn" Bench "$ARBRE")
+    cpu+=("$c") mur+=("$m") pic+=("$p")
 done
-ratio ajout "$(minimum "${nous[@]}")" "$(minimum "${refs[@]}")" 1.5 s
+texte=$("$CLI" texte "$TRAVAIL/bench.ctn" | wc -c)
+ratio "ajout (processeur)" "$(minimum "${cpu[@]}")" "$(minimum "${ref_cpu[@]}")" 1.15 s
+ratio "ajout (temps)" "$(minimum "${mur[@]}")" "$(minimum "${ref_mur[@]}")" 1.0 s
+ratio "ajout (memoire / texte)" \
+    "$(awk -v p="$(maximum "${pic[@]}")" 'BEGIN { printf "%.1f", p / 1024 }')" \
+    "$(awk -v t="$texte" 'BEGIN { printf "%.1f", t / 1048576 }')" 1.5 MB
 terminer
