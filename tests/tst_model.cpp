@@ -156,6 +156,15 @@ private slots:
         QCOMPARE(c.image(1), int(ImageDossier));
         QCOMPARE(c.sources(), QStringList({"A", "B"}));
 
+        // A picture changes without copying the nodes that a view of the tree shares, and
+        // the pictures the view took stay as they were.
+        const QVector<NoeudDossier> vue = c.noeuds();
+        const QVector<quint8> imagesVue = c.images();
+        c.definirImage(c.indexNoeud("B : /b/z"), ImageDossierOuvert);
+        QVERIFY(vue.isSharedWith(c.noeuds()));
+        QCOMPARE(c.image(4), int(ImageDossierOuvert));
+        QCOMPARE(imagesVue.at(4), quint8(ImageDossier));
+
         c.supprimerNoeud(c.indexNoeud("A : /"));
         QCOMPARE(c.nombreNoeuds(), 2);
         QCOMPARE(c.noeud(0).cle, QString("B : /b"));
@@ -165,6 +174,8 @@ private slots:
         QCOMPARE(c.racines(), QVector<qsizetype>({0}));
         QCOMPARE(c.indexNoeud("A : /x"), -1);
         QCOMPARE(c.indexNoeud("B : /b/z"), 1);
+        QCOMPARE(c.image(0), int(ImageRacine));
+        QCOMPARE(c.image(1), int(ImageDossierOuvert));
     }
 
     void table() {
