@@ -1,11 +1,13 @@
 // The main window on a large catalogue: opening it through the Open command until the
 // tree shows it, listing folders by clicks on their nodes, expanding and collapsing the
-// tree, and removing a source, with the longest time the window went without handling its
+// tree, searching by name and for all duplicates in the search window, saving, and removing
+// a source, with the longest time the window went without handling its
 // events. One line per operation for fenetre.sh: its name, its milliseconds, its longest
 // freeze in milliseconds, then counts.
 #include "application/Dialogues.h"
 #include "application/General.h"
 #include "bench/veille.h"
+#include "dialogs/frmRecherche.h"
 #include "mainwindow/ArbreModele.h"
 #include "mainwindow/frmMain.h"
 
@@ -14,7 +16,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -115,6 +120,27 @@ int main(int argc, char **argv) {
         pireGel = qMax(pireGel, gel);
     }
     std::printf("listage %.3f %lld %d\n", total / tours, static_cast<long long>(pireGel), tours);
+
+    // Searching names, then all duplicates, through the search window.
+    {
+        frmRecherche recherche(general);
+        recherche.show();
+        QApplication::processEvents();
+        recherche.findChild<QLineEdit *>(QStringLiteral("txtRecherche"))
+            ->setText(QStringLiteral("photo"));
+        const auto *resultats = recherche.findChild<QTableView *>(QStringLiteral("ListFichier"));
+        for (const char *bouton : {"btnRecherche", "btnTousDoubles"}) {
+            veille.demarrer();
+            chrono.restart();
+            recherche.findChild<QPushButton *>(QString::fromLatin1(bouton))->click();
+            QApplication::processEvents();
+            const double duree = Millisecondes(chrono);
+            std::printf("%s %.0f %lld %d\n", bouton, duree,
+                        static_cast<long long>(veille.arreter()), resultats->model()->rowCount());
+        }
+    }
+    fenetre.activateWindow();
+    QApplication::processEvents();
 
     // Expanding and collapsing the whole tree.
     for (const char *commande : {"mnuDevTout", "mnuRedTout"}) {

@@ -2,15 +2,16 @@
 # The main window on a 1,000,000-record, 50,000-folder catalogue, then on a 10,000,000-record,
 # 500,000-folder one (FENETRE_10M=0 leaves the second out), offscreen: opening it until the
 # tree shows it (against the core's open of the same file, at most 1.5x), listing folders by
-# node clicks, expanding and collapsing the tree, removing a source; none of them may leave
-# the window without handling its events for more than 50 ms.
+# node clicks, searching names and all duplicates in the search window, expanding and
+# collapsing the tree, saving, removing a source; none of them may leave the window without
+# handling its events for more than 50 ms.
 source "$(dirname "$0")/commun.sh"
 construire bench_fenetre bench_ouverture
 GEL_MAX=50
 
 fenetre() { # catalogue, size name
     local catalogue=$1 taille=$2 sortie secondes_coeur fiches dossiers ms gel fichesFenetre noeuds
-    local tours reste commande octets
+    local tours reste commande octets bouton lignes
     cat "$catalogue" >/dev/null
     sortie=$("$BUILD/bench/bench_ouverture" "$catalogue") || echec "bench_ouverture n'a pas lu $catalogue"
     read -r secondes_coeur _ fiches dossiers <<<"$sortie"
@@ -32,6 +33,12 @@ fenetre() { # catalogue, size name
     read -r ms gel tours <<<"$(valeurs listage)"
     echo "listage d'un dossier ($taille): $ms ms en moyenne sur $tours clics"
     mesure "gel au listage ($taille)" "$gel" "$GEL_MAX" ms
+    for bouton in btnRecherche btnTousDoubles; do
+        read -r ms gel lignes <<<"$(valeurs "$bouton")"
+        [ -n "$lignes" ] || echec "$bouton n'a pas abouti ($taille)"
+        echo "$bouton ($taille): $ms ms, $lignes lignes"
+        mesure "gel de $bouton ($taille)" "$gel" "$GEL_MAX" ms
+    done
     for commande in mnuDevTout mnuRedTout; do
         read -r ms gel <<<"$(valeurs "$commande")"
         echo "$commande ($taille): $ms ms"

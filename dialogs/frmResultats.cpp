@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <numeric>
+#include <utility>
 
 ModeleResultats::ModeleResultats(QObject *parent) : QAbstractTableModel(parent) {
     connect(&veilleur_, &QFutureWatcherBase::finished, this, &ModeleResultats::triCalcule);
@@ -106,12 +107,17 @@ QVariant ModeleResultats::headerData(int section, Qt::Orientation orientation, i
 
 void ModeleResultats::vider() {
     beginResetModel();
-    lignes_.clear();
-    dossiers_.clear();
-    clesDossiers_.clear();
+    // A million rows and their sort keys take a while to free: on the pool, as old keys are.
+    QThreadPool::globalInstance()->start(
+        [lignes = std::exchange(lignes_, {}), dossiers = std::exchange(dossiers_, {}),
+         cles = std::exchange(clesDossiers_, {}), tri = std::exchange(tri_, Tri())] {
+            Q_UNUSED(lignes)
+            Q_UNUSED(dossiers)
+            Q_UNUSED(cles)
+            Q_UNUSED(tri)
+        });
     attente_.clear();
     ordre_.clear();
-    tri_ = Tri();
     tri_.colonne = colonneTri_;
     tri_.ordre = ordreTri_;
     ++generation_;
