@@ -12,6 +12,8 @@
 #include <numeric>
 #include <utility>
 
+static_assert(QTypeInfo<ModeleResultats::Ligne>::isRelocatable);
+
 ModeleResultats::ModeleResultats(QObject *parent) : QAbstractTableModel(parent) {
     connect(&veilleur_, &QFutureWatcherBase::finished, this, &ModeleResultats::triCalcule);
 }

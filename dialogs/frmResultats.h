@@ -73,13 +73,16 @@ signals:
     // A sort on the other thread begins (true), or its order is shown or dropped (false).
     void etatTri(bool enCours);
 
-private:
+public:
+    // One stored row. Public only so that it can be declared relocatable: a million rows
+    // then grow by moving their block, not row by row.
     struct Ligne {
         QString fiche;          // a file row's record
         qsizetype dossier = -1; // or a folder row's index in dossiers_
         qsizetype groupe = 0;
     };
 
+private:
     // A column's order and the keys it comes from, one key per stored row from the first.
     struct Tri {
         int colonne = -1;
@@ -139,3 +142,4 @@ private:
     std::shared_ptr<std::atomic_bool> abandon_;
     QFutureWatcher<Tri> veilleur_;
 };
+Q_DECLARE_TYPEINFO(ModeleResultats::Ligne, Q_RELOCATABLE_TYPE);

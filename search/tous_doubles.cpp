@@ -8,8 +8,11 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -249,7 +252,12 @@ public:
     explicit VusDeuxFois(qsizetype fiches) {
         while ((quint64(1) << bits_) < quint64(fiches) * 16 && bits_ < 32)
             ++bits_;
-        mots_.assign(std::size_t(1) << (bits_ - 5), 0);
+        // Tens of megabytes at ten million records: calloc takes them from the system
+        // already zero, page by page as the filling loop, which yields, first touches them,
+        // where a vector would write them all before the first yield.
+        mots_.reset(static_cast<quint64 *>(std::calloc(std::size_t(1) << (bits_ - 5), 8)));
+        if (!mots_)
+            throw std::bad_alloc();
     }
     void prefetch(quint32 h) const { __builtin_prefetch(&mots_[Case(h) >> 5]); }
     void ajouter(quint32 h) {
@@ -266,8 +274,11 @@ public:
 private:
     std::size_t Case(quint32 h) const { return std::size_t(h) >> (32 - bits_); }
 
+    struct Liberer {
+        void operator()(quint64 *p) const { std::free(p); }
+    };
     int bits_ = 5;
-    std::vector<quint64> mots_;
+    std::unique_ptr<quint64[], Liberer> mots_;
 };
 
 } // namespace
@@ -309,18 +320,20 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
     // have no double, and they leave the pass here, without a place in the table. The
     // table of hashes seen is filled in a loop of its own, so that its scattered fetches
     // do not hold up the walk through the records.
-    std::vector<quint32> hachages(std::size_t(fiches.size()), kHorsPortee);
+    // Not filled ahead (40 MB at ten million records): the loop, which yields, writes each.
+    const std::size_t n = std::size_t(fiches.size());
+    const std::unique_ptr<quint32[]> hachages(new quint32[n]);
     for (qsizetype i = 0; i < fiches.size(); ++i) {
         const QString &fiche = fiches.at(i);
-        if (portee.contient(fiche))
-            hachages[std::size_t(i)] = Etiquette(CleDe(fiche, criteres.memeDate));
+        hachages[std::size_t(i)] =
+            portee.contient(fiche) ? Etiquette(CleDe(fiche, criteres.memeDate)) : kHorsPortee;
         if (!Continuer(contexte, i))
             return bilan;
     }
     VusDeuxFois filtre(fiches.size());
     constexpr std::size_t kBloc = 4096;
-    for (std::size_t debut = 0; debut < hachages.size(); debut += kBloc) {
-        const std::size_t finBloc = std::min(hachages.size(), debut + kBloc);
+    for (std::size_t debut = 0; debut < n; debut += kBloc) {
+        const std::size_t finBloc = std::min(n, debut + kBloc);
         for (std::size_t i = debut; i < finBloc; ++i)
             if (hachages[i] != kHorsPortee)
                 filtre.ajouter(hachages[i]);
