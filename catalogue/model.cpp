@@ -144,11 +144,12 @@ void Catalogue::supprimerNoeud(qsizetype i, Contexte &contexte) {
 void Catalogue::retirerNoeuds(qsizetype i, Contexte &contexte, qint64 fait) {
     const qsizetype total = noeuds_.size();
     // Every node comes after its parent, so one forward pass finds the whole subtree and
-    // numbers the others; -1 marks a node removed.
+    // numbers the others; -1 marks a node removed. Read through at(): the nodes may be
+    // shared with a view of the tree, and a writable access would copy them all.
     QVector<qsizetype> nouvelIndex(total);
     qsizetype restants = 0;
     for (qsizetype j = 0; j < total; ++j) {
-        const qsizetype parent = noeuds_[j].parent;
+        const qsizetype parent = noeuds_.at(j).parent;
         const bool retire = j == i || (parent >= 0 && nouvelIndex[parent] < 0);
         nouvelIndex[j] = retire ? -1 : restants++;
     }
