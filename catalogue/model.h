@@ -62,6 +62,8 @@ struct NoeudDossier {
     QString texte;
     qsizetype parent = -1; // index of the parent node, -1 for a root (a source)
 };
+// Half a million nodes then grow by moving their block, not node by node.
+Q_DECLARE_TYPEINFO(NoeudDossier, Q_RELOCATABLE_TYPE);
 
 // The whole in-memory catalogue: folder nodes in insertion order (every node after its
 // parent), the authoritative record list List2, its copy TableFichiers and the walker's
