@@ -331,7 +331,9 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
             return bilan;
     }
     VusDeuxFois filtre(fiches.size());
-    constexpr std::size_t kBloc = 4096;
+    // The time is read every 16 steps: 16 blocks of 256 scattered writes, each one perhaps
+    // the first touch of a page of the table, stay well within a slice.
+    constexpr std::size_t kBloc = 256;
     for (std::size_t debut = 0; debut < n; debut += kBloc) {
         const std::size_t finBloc = std::min(n, debut + kBloc);
         for (std::size_t i = debut; i < finBloc; ++i)
