@@ -81,14 +81,24 @@ int main(int argc, char **argv) {
     auto *modele = qobject_cast<ArbreModele *>(arbre->model());
     Veille veille;
 
-    veille.demarrer();
-    QElapsedTimer chrono;
-    chrono.start();
-    fenetre.findChild<QAction *>(QStringLiteral("mnuOuvrir"))->trigger();
-    QApplication::processEvents();
-    const double ouverture = Millisecondes(chrono);
-    const qint64 gelOuverture = veille.arreter();
-    std::printf("ouverture %.0f %lld %lld %lld\n", ouverture, static_cast<long long>(gelOuverture),
+    struct Mesure {
+        double duree;
+        long long gel;
+    };
+    // Runs the action, then the events it left, with its time and its longest freeze.
+    const auto mesurer = [&veille](const auto &action) {
+        veille.demarrer();
+        QElapsedTimer chrono;
+        chrono.start();
+        action();
+        QApplication::processEvents();
+        const double duree = Millisecondes(chrono);
+        return Mesure{duree, static_cast<long long>(veille.arreter())};
+    };
+
+    const Mesure ouverture =
+        mesurer([&] { fenetre.findChild<QAction *>(QStringLiteral("mnuOuvrir"))->trigger(); });
+    std::printf("ouverture %.0f %lld %lld %lld\n", ouverture.duree, ouverture.gel,
                 static_cast<long long>(general.catalogue.nombreFiches()),
                 static_cast<long long>(modele->nombreNoeuds()));
     if (modele->nombreNoeuds() == 0)
@@ -130,13 +140,10 @@ int main(int argc, char **argv) {
             ->setText(QStringLiteral("photo"));
         const auto *resultats = recherche.findChild<QTableView *>(QStringLiteral("ListFichier"));
         for (const char *bouton : {"btnRecherche", "btnTousDoubles"}) {
-            veille.demarrer();
-            chrono.restart();
-            recherche.findChild<QPushButton *>(QString::fromLatin1(bouton))->click();
-            QApplication::processEvents();
-            const double duree = Millisecondes(chrono);
-            std::printf("%s %.0f %lld %d\n", bouton, duree,
-                        static_cast<long long>(veille.arreter()), resultats->model()->rowCount());
+            const Mesure m = mesurer(
+                [&] { recherche.findChild<QPushButton *>(QString::fromLatin1(bouton))->click(); });
+            std::printf("%s %.0f %lld %d\n", bouton, m.duree, m.gel,
+                        resultats->model()->rowCount());
         }
     }
     fenetre.activateWindow();
@@ -144,35 +151,23 @@ int main(int argc, char **argv) {
 
     // Expanding and collapsing the whole tree.
     for (const char *commande : {"mnuDevTout", "mnuRedTout"}) {
-        veille.demarrer();
-        chrono.restart();
-        fenetre.findChild<QAction *>(QString::fromLatin1(commande))->trigger();
-        QApplication::processEvents();
-        const double duree = Millisecondes(chrono);
-        std::printf("%s %.0f %lld\n", commande, duree, static_cast<long long>(veille.arreter()));
+        const Mesure m = mesurer(
+            [&] { fenetre.findChild<QAction *>(QString::fromLatin1(commande))->trigger(); });
+        std::printf("%s %.0f %lld\n", commande, m.duree, m.gel);
     }
 
     // Saving the whole catalogue under another name, through Save As.
     dialogues.enregistrement = parametres.filePath(QStringLiteral("copie.ctn"));
-    veille.demarrer();
-    chrono.restart();
-    fenetre.findChild<QAction *>(QStringLiteral("mnuEnregSous"))->trigger();
-    QApplication::processEvents();
-    const double enregistrement = Millisecondes(chrono);
-    std::printf("enregistrement %.0f %lld %lld\n", enregistrement,
-                static_cast<long long>(veille.arreter()),
+    const Mesure enregistrement =
+        mesurer([&] { fenetre.findChild<QAction *>(QStringLiteral("mnuEnregSous"))->trigger(); });
+    std::printf("enregistrement %.0f %lld %lld\n", enregistrement.duree, enregistrement.gel,
                 static_cast<long long>(QFileInfo(dialogues.enregistrement).size()));
 
     // Removing the first source: its records, the record table and its nodes.
     Cliquer(arbre, modele->indexDe(0));
     arbre->setFocus();
-    veille.demarrer();
-    chrono.restart();
-    fenetre.SupprimerSource();
-    QApplication::processEvents();
-    const double suppression = Millisecondes(chrono);
-    const qint64 gelSuppression = veille.arreter();
-    std::printf("suppression %.0f %lld %lld\n", suppression, static_cast<long long>(gelSuppression),
+    const Mesure suppression = mesurer([&] { fenetre.SupprimerSource(); });
+    std::printf("suppression %.0f %lld %lld\n", suppression.duree, suppression.gel,
                 static_cast<long long>(general.catalogue.nombreFiches()));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "catalogue/container.h"
 
+#include "catalogue/a_cote.h"
 #include "catalogue/contexte.h"
 #include "catalogue/deflateur.h"
 #include "catalogue/fichier_sur.h"
@@ -9,9 +10,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <future>
 #include <zlib.h>
 
 #ifdef Q_OS_UNIX
@@ -146,9 +145,7 @@ void SynchroniserEnCedant(QSaveFile &sortie, Contexte &contexte) {
     if (!sortie.flush())
         return;
     const int fd = sortie.handle();
-    auto synchro = std::async(std::launch::async, [fd] { return ::fdatasync(fd); });
-    while (synchro.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        contexte.ceder();
+    ExecuterACote(contexte, [fd](Contexte &) { ::fdatasync(fd); });
 #else
     Q_UNUSED(sortie)
     Q_UNUSED(contexte)
