@@ -20,12 +20,6 @@ public:
     }
     bool contains(const QString &cle) const { return table(cle).contains(cle); }
     void insert(const QString &cle, qsizetype i) { table(cle).insert(cle, i); }
-    qsizetype size() const {
-        qsizetype n = 0;
-        for (const Table &t : tables_)
-            n += t.size();
-        return n;
-    }
     void reserve(qsizetype n) {
         for (Table &t : tables_)
             t.reserve(n / qsizetype(kTables) + 1);
