@@ -34,10 +34,13 @@ int main(int argc, char **argv) {
 
     t.restart();
     qsizetype parScan = 0;
-    const QStringList &fiches = c.List2();
-    for (const QString &fiche : fiches)
-        if (QStringView(fiche).left(LongueurCleDossier(fiche)) == cle)
+    const ListeFiches &fiches = c.List2();
+    const QByteArray cleUtf8 = cle.toUtf8();
+    for (qsizetype i = 0; i < fiches.size(); ++i) {
+        const QByteArrayView fiche = fiches.octets(i);
+        if (fiche.first(LongueurCleDossier(fiche)) == cleUtf8)
             ++parScan;
+    }
     const double scan = t.nsecsElapsed() / 1e6;
 
     std::printf("listage %.4f %lld %.2f %lld %.1f\n", parIndex,

@@ -20,6 +20,7 @@ namespace {
 using namespace texte_flux;
 
 const QLatin1String kRacine("[Racine]");
+const QByteArrayView kMarqueUtf8("\xEF\xBB\xBF");
 // The work file of a save is written by pieces this large.
 constexpr qsizetype kPieceEcriture = 1024 * 1024;
 
@@ -112,7 +113,7 @@ private:
             // An empty line, or one without a star, is no record: skipped, so that a small
             // file of millions of such lines costs nothing to keep.
             if (octets.contains('*'))
-                catalogue_.ajouterFiche(decoder(octets));
+                ajouterFiche(octets);
             break;
         }
         if (contexte_.finTranche()) {
@@ -120,6 +121,22 @@ private:
             contexte_.ceder();
         }
         return contexte_.TraitementActif ? Etat::Suite : Etat::Annule;
+    }
+
+    // Records are kept in UTF-8 as they come: a Windows-1252 line beyond ASCII is the only
+    // one converted, and a UTF-8 one loses a leading byte-order mark, as it always did.
+    void ajouterFiche(QByteArrayView octets) {
+        if (EstAscii(octets)) {
+            catalogue_.ajouterFicheUtf8(octets);
+        } else if (!pasUtf8_) {
+            optimiste_ = true;
+            catalogue_.ajouterFicheUtf8(octets.startsWith(kMarqueUtf8) ? octets.sliced(3) : octets);
+        } else {
+            if (utf8_.size() < 3 * octets.size())
+                utf8_.resize(3 * octets.size());
+            const char *fin = Windows1252VersUtf8(octets.data(), octets.size(), utf8_.data());
+            catalogue_.ajouterFicheUtf8(QByteArrayView(utf8_.constData(), fin - utf8_.constData()));
+        }
     }
 
     void signalerStatut() {
@@ -135,6 +152,7 @@ private:
     Contexte &contexte_;
     Phase phase_ = Phase::Entete;
     CoupeurLignes coupeur_;
+    QByteArray utf8_; // a Windows-1252 record in UTF-8
     bool pasUtf8_ = false;
     bool optimiste_ = false;
 };
@@ -288,11 +306,11 @@ Ecriture EncoderTexte(const Catalogue &catalogue, bool utf8, const PuitsTexte &p
             contexte->statut(QStringLiteral("Enregistrement des fichiers"));
         encodeur.section();
     }
-    const QStringList &fiches = catalogue.List2();
+    const ListeFiches &fiches = catalogue.List2();
     if (contexte)
         contexte->progressionPlage(0, fiches.size());
     for (qsizetype i = 0; suite() && i < fiches.size(); ++i) {
-        encodeur.fiche(fiches.at(i));
+        encodeur.ficheUtf8(fiches.octets(i));
         ceder(i);
     }
     if (!encodeur.inadapte())
@@ -322,14 +340,17 @@ Ecriture EcrireTexte(const Catalogue &catalogue, const QString &temp, Contexte &
 
 qint64 gLongueurTexteMax = kLongueurConteneurMax;
 
-// At least the length of the text in bytes: each UTF-16 unit gives at most three bytes.
+// At least the length of the text in bytes: each UTF-16 unit of a folder line gives at
+// most three bytes, and a record takes at most its UTF-8 bytes in either encoding.
 qint64 BorneTexte(const Catalogue &catalogue) {
     qint64 unites = 32; // header and section lines
     for (qsizetype i = 0; i < catalogue.nombreNoeuds(); ++i)
         unites += catalogue.noeud(i).cle.size() + catalogue.noeud(i).texte.size() + 11;
-    for (const QString &fiche : catalogue.List2())
-        unites += fiche.size() + 2;
-    return 3 * unites;
+    qint64 octets = 0;
+    const ListeFiches &fiches = catalogue.List2();
+    for (qsizetype i = 0; i < fiches.size(); ++i)
+        octets += fiches.octets(i).size() + 2;
+    return 3 * unites + octets;
 }
 
 } // namespace

@@ -22,6 +22,17 @@ void EncodeurCatalogue::noeud(const NoeudDossier &noeud) {
         ligne({noeud.cle, u"*", noeud.texte});
 }
 
+void EncodeurCatalogue::ficheUtf8(QByteArrayView fiche) {
+    if (inadapte_)
+        return;
+    if (mode_ == Mode::Utf8 || EstAscii(fiche)) {
+        octets_.append(fiche.data(), fiche.size());
+        octets_.append("\r\n", 2);
+        return;
+    }
+    ligne({QString::fromUtf8(fiche)});
+}
+
 void EncodeurCatalogue::ligne(std::initializer_list<QStringView> morceaux) {
     if (inadapte_)
         return;

@@ -26,6 +26,8 @@ public:
     void noeud(const NoeudDossier &noeud);
     void section() { ligne({u"[Fichiers]"}); }
     void fiche(const QString &fiche) { ligne({fiche}); }
+    // A record given in UTF-8: its bytes go as they are when they are the encoding's own.
+    void ficheUtf8(QByteArrayView fiche);
     // Appends one line made of these pieces, followed by CR LF. Nothing more is encoded
     // once the encoding turned out unfit.
     void ligne(std::initializer_list<QStringView> morceaux);

@@ -89,14 +89,14 @@ template <typename Ecrire> ResultatExport VersFichier(const QString &chemin, Ecr
 std::optional<bool> CatalogueCsv(const Catalogue &catalogue, const TestSelection &selection,
                                  QIODevice &appareil, Contexte &contexte) {
     // A shared copy: the records stay as they were even if the list changes meanwhile.
-    const QStringList fiches = catalogue.List2();
+    const ListeFiches fiches = catalogue.List2();
     contexte.progressionPlage(0, fiches.size() - 1);
     EcrivainCsv csv(appareil);
     csv.entete();
     for (qsizetype i = 0; i < fiches.size(); ++i) {
         if (!Continuer(contexte, i))
             return std::nullopt;
-        const QString &fiche = fiches.at(i);
+        const QByteArrayView fiche = fiches.octets(i);
         if (selection.contient(fiche))
             csv.fiche(fiche);
     }
@@ -112,24 +112,25 @@ struct Resume {
 };
 
 // One pass over the records: the summary of every source chosen, by source name.
-QHash<QString, Resume> Resumes(const QStringList &fiches, const QStringList &noms,
+QHash<QString, Resume> Resumes(const ListeFiches &fiches, const QStringList &noms,
                                const QLocale &locale) {
     QHash<QString, Resume> resumes;
     for (const QString &nom : noms)
         resumes.insert(nom, Resume());
     const LecteurValeurs lecteur(locale);
-    QStringView sourceCourante;
+    QString sourceCourante;
     Resume *courant = nullptr;
+    DecodeurFiche decodeur;
     for (qsizetype i = 0; i < fiches.size(); ++i) {
-        const QStringView fiche(fiches.at(i));
+        const QStringView fiche = decodeur.decoder(fiches.octets(i));
         const qsizetype fin = fiche.indexOf(kSeparateurSource);
         if (fin < 0)
             continue;
         // Records of a source stand together: one lookup per run.
         const QStringView source = fiche.left(fin);
         if (!courant || source != sourceCourante) {
-            sourceCourante = source;
-            const auto it = resumes.find(source.toString());
+            sourceCourante = source.toString();
+            const auto it = resumes.find(sourceCourante);
             courant = it == resumes.end() ? nullptr : &*it;
             if (!courant)
                 continue;
@@ -178,7 +179,7 @@ void EnteteFichiers(EcrivainHtml &html, bool chemin) {
 std::optional<bool> CatalogueHtml(const Catalogue &catalogue, const TestSelection &selection,
                                   const QString &titre, QIODevice &appareil, Contexte &contexte,
                                   const QLocale &locale) {
-    const QStringList fiches = catalogue.List2();
+    const ListeFiches fiches = catalogue.List2();
     QVector<qsizetype> racines;
     QStringList noms;
     for (const qsizetype r : catalogue.racines()) {
@@ -255,7 +256,8 @@ std::optional<bool> CatalogueHtml(const Catalogue &catalogue, const TestSelectio
             for (const qsizetype p : positions) {
                 if (!Continuer(contexte, ecrits++))
                     return std::nullopt;
-                const VuesFiche v = DecouperVues(fiches.at(p));
+                const QString fiche = fiches.at(p);
+                const VuesFiche v = DecouperVues(fiche);
                 html.ligne({v.nom, v.taille, v.date}, 0b010);
             }
             html.balise(QLatin1String("</tbody></table></div>\n"));

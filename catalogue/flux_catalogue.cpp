@@ -55,9 +55,9 @@ void FluxCatalogue::envoyer(bool tout) {
         sectionEnvoyee_ = true;
     }
     if (sectionEnvoyee_) {
-        const QStringList &liste = catalogue_.List2();
+        const ListeFiches &liste = catalogue_.List2();
         for (; fichesEnvoyees_ < fiches && !encodeur_.inadapte(); ++fichesEnvoyees_)
-            encodeur_.fiche(liste.at(fichesEnvoyees_));
+            encodeur_.ficheUtf8(liste.octets(fichesEnvoyees_));
     }
     if (encodeur_.inadapte() || encodeur_.total() > LongueurTexteMax()) {
         abandonner();

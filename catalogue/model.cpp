@@ -7,17 +7,6 @@ namespace {
 
 const QLatin1String kSeparateurSource(" : ");
 
-// Cuts the list down to this size. The entries cut are empty, but ten million of them
-// still take a while to go over: a slice at a time.
-void Raccourcir(QStringList &liste, qsizetype taille, Contexte &contexte) {
-    constexpr qsizetype kPas = 4096;
-    while (liste.size() > taille) {
-        liste.resize(qMax(taille, liste.size() - kPas));
-        if (contexte.finTranche())
-            contexte.ceder();
-    }
-}
-
 // Position where the path of a key or record begins (after the first " : ").
 qsizetype DebutChemin(QStringView texte) {
     const qsizetype pos = texte.indexOf(kSeparateurSource);
@@ -67,6 +56,20 @@ QString CleParent(QStringView cle) {
 
 qsizetype LongueurCleDossier(QStringView fiche) {
     return LongueurParent(PartieCle(fiche));
+}
+
+qsizetype LongueurCleDossier(QByteArrayView fiche) {
+    // The same cut as on the text: every mark it looks for is ASCII, one byte in UTF-8.
+    const qsizetype etoile = fiche.indexOf('*');
+    const QByteArrayView cle = etoile < 0 ? fiche : fiche.first(etoile);
+    const qsizetype pos = cle.indexOf(QByteArrayView(" : "));
+    const qsizetype debut = pos < 0 ? 0 : pos + 3;
+    const char sep = debut < cle.size() && cle.at(debut) == '/' ? '/' : '\\';
+    const qsizetype premier = cle.indexOf(sep, debut);
+    if (premier < 0)
+        return 0;
+    const qsizetype dernier = cle.lastIndexOf(sep);
+    return dernier == premier ? dernier + 1 : dernier;
 }
 
 FicheDecoupee DecouperFiche(QStringView fiche) {
@@ -212,6 +215,10 @@ void Catalogue::ajouterFiche(const QString &fiche) {
     list2_.append(fiche);
 }
 
+void Catalogue::ajouterFicheUtf8(QByteArrayView fiche) {
+    list2_.append(fiche);
+}
+
 void Catalogue::supprimerFiche(qsizetype position) {
     if (position < 0 || position >= list2_.size())
         return;
@@ -238,40 +245,37 @@ qsizetype Catalogue::supprimerSource(const QString &source, qsizetype racine, Co
 qsizetype Catalogue::retirerFiches(const QString &source, bool avecTable, Contexte &contexte,
                                    qint64 fait) {
     const qsizetype n = list2_.size();
+    const QByteArray nom = source.toUtf8();
     // The table follows the records in the same pass while it matches them entry for
     // entry; otherwise it is made anew at the end.
     bool table = avecTable && table_.size() == n + 1;
-    QString *fiches = list2_.data();
-    QString *entrees = table ? table_.data() : nullptr;
-    // One compacting pass keeps the order of the remaining records. A removed record is
-    // freed as the pass goes (once neither the list nor the table holds it), never all at
-    // once at the end.
-    qsizetype garde = 0;
+    // The places kept go to new lists, filled as the pass goes: the old ones may be shared
+    // with a pass or a view, and changing them in place would copy them all at once.
+    const QVector<quint64> fiches = list2_.places();
+    const QVector<quint64> entrees = table_.places();
+    QVector<quint64> gardees;
+    gardees.reserve(n);
+    QVector<quint64> table2;
+    if (table)
+        table2.reserve(n + 1);
     for (qsizetype i = 0; i < n; ++i) {
         if (contexte.finTranche()) {
             contexte.progression(fait + i);
             contexte.ceder();
         }
-        if (table && !entrees[i].isSharedWith(fiches[i]) && entrees[i] != fiches[i])
+        if (table && entrees.at(i) != fiches.at(i) && !table_.egales(i, list2_, i))
             table = false;
-        if (AppartientASource(fiches[i], source)) {
-            fiches[i] = QString();
-            if (table)
-                entrees[i] = QString();
+        if (AppartientASource(list2_.octets(i), nom))
             continue;
-        }
-        if (garde != i) {
-            fiches[garde] = std::move(fiches[i]);
-            if (table)
-                entrees[garde] = std::move(entrees[i]);
-        }
-        ++garde;
+        gardees.append(fiches.at(i));
+        if (table)
+            table2.append(entrees.at(i));
     }
-    const qsizetype retires = n - garde;
-    Raccourcir(list2_, garde, contexte);
+    const qsizetype retires = n - gardees.size();
+    list2_.places() = std::move(gardees);
     if (table) {
-        entrees[garde] = std::move(entrees[n]);
-        Raccourcir(table_, garde + 1, contexte);
+        table2.append(entrees.at(n));
+        table_.places() = std::move(table2);
     } else if (avecTable) {
         synchroniserTable();
     }
@@ -292,15 +296,14 @@ void Catalogue::vider() {
 
 bool Catalogue::ConstruireTableFichiers(Contexte &contexte, Progression progression) {
     const qsizetype n = list2_.size();
-    // Making ten million empty entries ahead takes a while: each one is made as the loop
-    // reaches it.
-    table_ = QStringList();
+    // Copying ten million places at once would stop the window: each one is taken as the
+    // loop reaches it.
+    table_ = list2_.vueVide();
     table_.reserve(n + 1);
     if (progression == Progression::Lecture)
         contexte.progressionPlage(0, n - 1);
     else if (progression == Progression::Ajout)
         contexte.progressionPlage(0, n);
-    const QString *fiches = list2_.constData();
     for (qsizetype i = 0; i < n; ++i) {
         if (contexte.finTranche()) {
             if (progression != Progression::Aucune)
@@ -311,9 +314,9 @@ bool Catalogue::ConstruireTableFichiers(Contexte &contexte, Progression progress
             table_.resize(n + 1);
             return false;
         }
-        table_.append(fiches[i]);
+        table_.reprendre(list2_, i);
     }
-    table_.append(QString());
+    table_.resize(n + 1);
     if (progression != Progression::Aucune && n > 0)
         contexte.progression(n - 1);
     return true;
@@ -323,14 +326,14 @@ void Catalogue::synchroniserTable() {
     if (tableAJour())
         return;
     table_ = list2_;
-    table_.append(QString());
+    table_.resize(list2_.size() + 1);
 }
 
 bool Catalogue::tableAJour() const {
-    if (table_.size() != list2_.size() + 1 || !table_.last().isEmpty())
+    if (table_.size() != list2_.size() + 1 || !table_.octets(list2_.size()).isEmpty())
         return false;
     for (qsizetype i = 0; i < list2_.size(); ++i)
-        if (!table_.at(i).isSharedWith(list2_.at(i)) && table_.at(i) != list2_.at(i))
+        if (!table_.egales(i, list2_, i))
             return false;
     return true;
 }
@@ -346,7 +349,7 @@ void Catalogue::invaliderIndexDossiers() {
 
 void Catalogue::invaliderIndexDossiers(Contexte &contexte) {
     // One key per folder.
-    QHash<QString, Chaine> ancien;
+    QHash<QByteArray, Chaine> ancien;
     ancien.swap(indexDossiers_);
     invaliderIndexDossiers();
     while (!LibererParTranche(ancien, [&contexte] { return contexte.finTranche(); }))
@@ -364,18 +367,18 @@ void Catalogue::indexerDossiers(const Tranche *tranche) const {
     }
     // Records of one folder mostly stand together: one hash lookup per run of records. The
     // run of the last record indexed is the last run.
-    QStringView cleCourante = derniereCle_;
+    QByteArrayView cleCourante = derniereCle_;
     while (fichiersIndexes_ < list2_.size()) {
         const qsizetype i = fichiersIndexes_++;
-        const QStringView fiche(list2_.at(i));
-        const QStringView cle = fiche.left(LongueurCleDossier(fiche));
+        const QByteArrayView fiche = list2_.octets(i);
+        const QByteArrayView cle = fiche.first(LongueurCleDossier(fiche));
         if (!plages_.isEmpty() && cle == cleCourante && plages_.last().fin == i) {
             plages_.last().fin = i + 1;
         } else {
             cleCourante = cle;
             const qsizetype nouvelle = plages_.size();
             plages_.append(Plage{i, i + 1});
-            Chaine &chaine = indexDossiers_[cle.toString()];
+            Chaine &chaine = indexDossiers_[cle.toByteArray()];
             if (chaine.derniere >= 0)
                 plages_[chaine.derniere].suivante = nouvelle;
             else
@@ -385,7 +388,7 @@ void Catalogue::indexerDossiers(const Tranche *tranche) const {
         if (tranche && tranche->finie())
             break;
     }
-    derniereCle_ = cleCourante.toString();
+    derniereCle_ = cleCourante.toByteArray();
 }
 
 bool Catalogue::avancerIndexDossiers(const Tranche &tranche) const {
@@ -396,7 +399,7 @@ bool Catalogue::avancerIndexDossiers(const Tranche &tranche) const {
 QVector<qsizetype> Catalogue::fichiersDuDossier(const QString &cleDossier) const {
     indexerDossiers(nullptr);
     QVector<qsizetype> positions;
-    const auto it = indexDossiers_.constFind(cleDossier);
+    const auto it = indexDossiers_.constFind(cleDossier.toUtf8());
     if (it == indexDossiers_.constEnd())
         return positions;
     for (qsizetype p = it->premiere; p >= 0; p = plages_.at(p).suivante)

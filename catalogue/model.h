@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/index_noeuds.h"
+#include "catalogue/liste_fiches.h"
 
 #include <QHash>
 #include <QString>
@@ -41,6 +42,8 @@ FicheDecoupee DecouperFiche(QStringView fiche);
 // Length of the folder key at the start of a record (the CleDossier of DecouperFiche)
 // without building any string; used where every record is examined.
 qsizetype LongueurCleDossier(QStringView fiche);
+// The same on the UTF-8 bytes of a record, in bytes.
+qsizetype LongueurCleDossier(QByteArrayView fiche);
 
 // True when the key or record begins with the source name followed by " : ". Inline and
 // compared as plain units: whole passes over the records test it once per record.
@@ -51,6 +54,16 @@ inline bool AppartientASource(QStringView cleOuFiche, QStringView source) {
     const char16_t *s = cleOuFiche.utf16();
     return s[m] == u' ' && s[m + 1] == u':' && s[m + 2] == u' ' &&
            std::memcmp(s, source.utf16(), size_t(m) * sizeof(char16_t)) == 0;
+}
+
+// The same on UTF-8 bytes, with the source name in UTF-8.
+inline bool AppartientASource(QByteArrayView fiche, QByteArrayView source) {
+    const qsizetype m = source.size();
+    if (fiche.size() < m + 3)
+        return false;
+    const char *s = fiche.data();
+    return s[m] == ' ' && s[m + 1] == ':' && s[m + 2] == ' ' &&
+           std::memcmp(s, source.data(), size_t(m)) == 0;
 }
 
 // Joins a folder path and an entry name with the separator of that path, then mends
@@ -67,9 +80,12 @@ Q_DECLARE_TYPEINFO(NoeudDossier, Q_RELOCATABLE_TYPE);
 
 // The whole in-memory catalogue: folder nodes in insertion order (every node after its
 // parent), the authoritative record list List2, its copy TableFichiers and the walker's
-// work list List1. Node indexes are 0-based here.
+// work list List1. Node indexes are 0-based here. The records are kept as UTF-8 bytes in
+// large blocks (ListeFiches), which TableFichiers shares.
 class Catalogue {
 public:
+    Catalogue() { table_.resize(1); }
+
     // --- folder nodes ---
     void viderNoeuds();
     // Appends a root (image 3). Returns false, adding nothing, when the key exists.
@@ -101,9 +117,11 @@ public:
     QStringList sources() const;
 
     // --- file records ---
-    const QStringList &List2() const { return list2_; }
+    const ListeFiches &List2() const { return list2_; }
     qsizetype nombreFiches() const { return list2_.size(); }
     void ajouterFiche(const QString &fiche);
+    // The same, given in UTF-8.
+    void ajouterFicheUtf8(QByteArrayView fiche);
     void supprimerFiche(qsizetype position);
     // Removes every record of the source (exact membership); returns how many.
     // TableFichiers is left as it was.
@@ -117,7 +135,7 @@ public:
 
     // --- record index ---
     // Count + 1 entries after a complete rebuild, the last one empty.
-    const QStringList &TableFichiers() const { return table_; }
+    const ListeFiches &TableFichiers() const { return table_; }
     enum class Progression { Aucune, Lecture, Ajout };
     // Rebuilds TableFichiers from List2, yielding by time slice and stopping when the
     // context's TraitementActif goes false (entries from there on stay empty).
@@ -159,8 +177,8 @@ private:
     QVector<qsizetype> racines_;
     QVector<quint8> images_;
     IndexNoeuds index_;
-    QStringList list2_;
-    QStringList table_{QString()};
+    ListeFiches list2_;
+    ListeFiches table_;
 
     // The runs of records of every folder, chained folder by folder in one list: a list of
     // its own per folder would cost one small block each, slow to free by the million.
@@ -173,10 +191,10 @@ private:
         qsizetype premiere = -1;
         qsizetype derniere = -1;
     };
-    mutable QHash<QString, Chaine> indexDossiers_;
+    mutable QHash<QByteArray, Chaine> indexDossiers_; // folder keys in UTF-8
     mutable QVector<Plage> plages_;
     mutable qsizetype fichiersIndexes_ = 0;
-    mutable QString derniereCle_; // folder key of the last record indexed
+    mutable QByteArray derniereCle_; // folder key of the last record indexed
 };
 
 // "N fichiers dans M dossiers" over the whole catalogue.

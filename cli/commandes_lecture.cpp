@@ -25,7 +25,7 @@ int CommandeLister(const QCommandLineParser &ligne, Console &console) {
     if (catalogue.indexNoeud(cle) < 0)
         return console.echec(QStringLiteral("Cartulane - Dossier inconnu"),
                              QStringLiteral("Aucun dossier du catalogue n'a la clé ") + cle);
-    const QStringList &fiches = catalogue.List2();
+    const ListeFiches &fiches = catalogue.List2();
     for (const qsizetype i : catalogue.fichiersDuDossier(cle)) {
         const FicheDecoupee f = DecouperFiche(fiches.at(i));
         console.ligne(QStringList{f.NomFichier, f.TexteTaille, f.TexteDate});

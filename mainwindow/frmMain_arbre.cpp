@@ -218,7 +218,7 @@ void frmMain::poursuivreListage() {
         listage_.positions = catalogue.fichiersDuDossier(listage_.cle);
         listage_.indexe = true;
     }
-    const QStringList &fiches = catalogue.List2();
+    const ListeFiches &fiches = catalogue.List2();
     QVector<FichierListe> lot;
     while (listage_.suivant < listage_.positions.size()) {
         const qsizetype p = listage_.positions[listage_.suivant++];

@@ -18,9 +18,10 @@ QString CheminDeRacine(const QString &cle) {
     return pos < 0 ? QString() : cle.mid(pos + kSeparateurSource.size());
 }
 
-QStringView PartieCle(QStringView fiche) {
-    const qsizetype etoile = fiche.indexOf(QLatin1Char('*'));
-    return etoile < 0 ? fiche : fiche.left(etoile);
+// The key part of a record in UTF-8: its bytes before the first star.
+QByteArrayView PartieCle(QByteArrayView fiche) {
+    const qsizetype etoile = fiche.indexOf('*');
+    return etoile < 0 ? fiche : fiche.first(etoile);
 }
 
 // The folder keys of a source in node order.
@@ -46,41 +47,48 @@ void ComparerDossiers(const QStringList &anciennes, const QStringList &nouvelles
 
 // Reports the changes from the old records to the new ones; true when the two lists are
 // equal, record for record.
-bool ComparerFichiers(const QStringList &anciennes, const QStringList &nouvelles,
+bool ComparerFichiers(const ListeFiches &anciennes, const ListeFiches &nouvelles,
                       RapportActualisation &rapport) {
     // The walk lists an unchanged tree in the same order as before: the records that are
     // equal, one for one, from the start are set aside at once, the rest go by their key.
     qsizetype debut = 0;
     while (debut < anciennes.size() && debut < nouvelles.size() &&
-           anciennes.at(debut) == nouvelles.at(debut))
+           anciennes.octets(debut) == nouvelles.octets(debut))
         ++debut;
     if (debut == anciennes.size() && debut == nouvelles.size())
         return true;
-    QHash<QStringView, qsizetype> avant;
+    // Equal texts have equal UTF-8 bytes: keys are compared as bytes, and a record is
+    // decoded only when it is reported.
+    QHash<QByteArrayView, qsizetype> avant;
     avant.reserve(anciennes.size() - debut);
     for (qsizetype i = debut; i < anciennes.size(); ++i)
-        avant.insert(PartieCle(anciennes.at(i)), i);
+        avant.insert(PartieCle(anciennes.octets(i)), i);
     QVector<bool> retrouve(anciennes.size() - debut, false);
     QVector<Changement> modifies;
     for (qsizetype n = debut; n < nouvelles.size(); ++n) {
-        const QString &fiche = nouvelles.at(n);
-        const QStringView cle = PartieCle(fiche);
+        const QByteArrayView fiche = nouvelles.octets(n);
+        const QByteArrayView cle = PartieCle(fiche);
         const auto it = avant.constFind(cle);
         if (it == avant.constEnd()) {
-            const FicheDecoupee f = DecouperFiche(fiche);
-            rapport.changements.append(
-                {Changement::Ajout, false, cle.toString(), f.TexteTaille, f.TexteDate, {}, {}});
+            const FicheDecoupee f = DecouperFiche(nouvelles.at(n));
+            rapport.changements.append({Changement::Ajout,
+                                        false,
+                                        QString::fromUtf8(cle),
+                                        f.TexteTaille,
+                                        f.TexteDate,
+                                        {},
+                                        {}});
             continue;
         }
         retrouve[it.value() - debut] = true;
-        const QString &ancienne = anciennes.at(it.value());
+        const QByteArrayView ancienne = anciennes.octets(it.value());
         // Same key and same text after it: same size and date.
-        if (QStringView(ancienne).mid(cle.size()) == QStringView(fiche).mid(cle.size()))
+        if (ancienne.sliced(cle.size()) == fiche.sliced(cle.size()))
             continue;
-        const FicheDecoupee f = DecouperFiche(fiche);
-        const FicheDecoupee a = DecouperFiche(ancienne);
+        const FicheDecoupee f = DecouperFiche(nouvelles.at(n));
+        const FicheDecoupee a = DecouperFiche(anciennes.at(it.value()));
         if (a.TexteTaille != f.TexteTaille || a.TexteDate != f.TexteDate)
-            modifies.append({Changement::Modification, false, cle.toString(), a.TexteTaille,
+            modifies.append({Changement::Modification, false, QString::fromUtf8(cle), a.TexteTaille,
                              a.TexteDate, f.TexteTaille, f.TexteDate});
     }
     for (qsizetype i = debut; i < anciennes.size(); ++i) {
@@ -89,7 +97,7 @@ bool ComparerFichiers(const QStringList &anciennes, const QStringList &nouvelles
         const FicheDecoupee f = DecouperFiche(anciennes.at(i));
         rapport.changements.append({Changement::Retrait,
                                     false,
-                                    PartieCle(anciennes.at(i)).toString(),
+                                    QString::fromUtf8(PartieCle(anciennes.octets(i))),
                                     f.TexteTaille,
                                     f.TexteDate,
                                     {},
@@ -143,22 +151,23 @@ Catalogue Remplacer(const Catalogue &catalogue, const Catalogue &neuf, const QSt
         }
     }
 
-    const QStringList &fiches = catalogue.List2();
+    const ListeFiches &fiches = catalogue.List2();
+    const QByteArray nomUtf8 = nom.toUtf8();
     qsizetype place = -1;
     for (qsizetype i = 0; i < fiches.size() && place < 0; ++i)
-        if (AppartientASource(fiches.at(i), nom))
+        if (AppartientASource(fiches.octets(i), nomUtf8))
             place = i;
     if (place < 0) {
-        QStringList suivantes;
+        QList<QByteArray> suivantes;
         bool apres = false;
         for (const qsizetype r : catalogue.racines()) {
             if (apres)
-                suivantes.append(SourceDe(catalogue.noeud(r).cle));
+                suivantes.append(SourceDe(catalogue.noeud(r).cle).toUtf8());
             apres = apres || r == racine;
         }
         for (qsizetype i = 0; i < fiches.size() && place < 0; ++i)
-            for (const QString &s : std::as_const(suivantes))
-                if (AppartientASource(fiches.at(i), s)) {
+            for (const QByteArray &s : std::as_const(suivantes))
+                if (AppartientASource(fiches.octets(i), s)) {
                     place = i;
                     break;
                 }
@@ -167,10 +176,10 @@ Catalogue Remplacer(const Catalogue &catalogue, const Catalogue &neuf, const QSt
     }
     for (qsizetype i = 0; i <= fiches.size(); ++i) {
         if (i == place)
-            for (const QString &fiche : neuf.List2())
-                resultat.ajouterFiche(fiche);
-        if (i < fiches.size() && !AppartientASource(fiches.at(i), nom))
-            resultat.ajouterFiche(fiches.at(i));
+            for (qsizetype j = 0; j < neuf.nombreFiches(); ++j)
+                resultat.ajouterFicheUtf8(neuf.List2().octets(j));
+        if (i < fiches.size() && !AppartientASource(fiches.octets(i), nomUtf8))
+            resultat.ajouterFicheUtf8(fiches.octets(i));
     }
     resultat.synchroniserTable();
     return resultat;
@@ -238,13 +247,15 @@ BilanActualisation ActualiserSource(Catalogue &catalogue, Contexte &contexte,
 
     ComparerDossiers(ClesDeSource(catalogue, options.NomSource),
                      ClesDeSource(neuf, options.NomSource), bilan.rapport);
-    QStringList anciennes;
+    const ListeFiches &fiches = catalogue.List2();
+    // The source's records, read in place.
+    ListeFiches anciennes = fiches.vueVide();
     qsizetype premiere = -1;
     qsizetype derniere = -1;
-    const QStringList &fiches = catalogue.List2();
+    const QByteArray nom = options.NomSource.toUtf8();
     for (qsizetype i = 0; i < fiches.size(); ++i)
-        if (AppartientASource(fiches.at(i), options.NomSource)) {
-            anciennes.append(fiches.at(i));
+        if (AppartientASource(fiches.octets(i), nom)) {
+            anciennes.reprendre(fiches, i);
             premiere = premiere < 0 ? i : premiere;
             derniere = i;
         }

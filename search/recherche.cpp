@@ -67,12 +67,13 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
     // One pass over the records with the given test; false when the search must stop.
     const auto parcourir = [&](const auto &convient) {
         // A shared copy: the records stay as they were even if the list changes meanwhile.
-        const QStringList fiches = catalogue.List2();
+        const ListeFiches fiches = catalogue.List2();
         contexte.progressionPlage(0, fiches.size() - 1);
+        DecodeurFiche decodeur;
         for (qsizetype i = 0; i < fiches.size(); ++i) {
-            const QString &fiche = fiches.at(i);
+            const QStringView fiche = decodeur.decoder(fiches.octets(i));
             if (convient(fiche)) {
-                sortie.fichier(fiche);
+                sortie.fichier(fiche.toString());
                 ++bilan.trouves;
             }
             if (!Continuer(contexte, i))
@@ -85,12 +86,12 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
         contexte.statut(QStringLiteral("Recherche des fichiers en cours..."));
         bool continuer;
         if (!filtres.actifs()) {
-            continuer = parcourir([&](const QString &fiche) {
+            continuer = parcourir([&](QStringView fiche) {
                 return portee.contient(fiche) && texte.contenuDans(NomDeFiche(fiche));
             });
         } else {
             const TestPlages plages(filtres);
-            continuer = parcourir([&](const QString &fiche) {
+            continuer = parcourir([&](QStringView fiche) {
                 if (!portee.contient(fiche))
                     return false;
                 VuesFiche v;
@@ -143,11 +144,12 @@ BilanRecherche RechercherDoubles(const Catalogue &catalogue, Contexte &contexte,
     BilanRecherche bilan;
     contexte.TraitementActif = true;
 
-    const QStringList fiches = catalogue.List2();
+    const ListeFiches fiches = catalogue.List2();
     contexte.statut(QStringLiteral("Recherche des fichiers en double en cours..."));
     contexte.progressionPlage(0, fiches.size() - 1);
+    DecodeurFiche decodeur;
     for (qsizetype i = 0; i < fiches.size(); ++i) {
-        const QString &fiche = fiches.at(i);
+        const QStringView fiche = decodeur.decoder(fiches.octets(i));
         if (portee.contient(fiche)) {
             // The name first: it rules out nearly every record before the rest is cut.
             VuesFiche v;
@@ -157,7 +159,7 @@ BilanRecherche RechercherDoubles(const Catalogue &catalogue, Contexte &contexte,
                 TailleEtDate(fiche, finCle, v);
                 if ((!criteres.memeTaille || taille.egalA(v.taille)) &&
                     (!criteres.memeDate || date.egalA(v.date))) {
-                    sortie.fichier(fiche);
+                    sortie.fichier(fiche.toString());
                     ++bilan.trouves;
                 }
             }

@@ -181,7 +181,9 @@ BilanStatistiques CalculerStatistiques(const Catalogue &catalogue, const QString
         !toutes && prefixe.indexOf(QStringLiteral(" : ")) == source.size() ? prefixe.size() : -1;
 
     // A shared copy: the records stay as they were even if the list changes meanwhile.
-    const QStringList fiches = catalogue.List2();
+    const ListeFiches fiches = catalogue.List2();
+    const QByteArray sourceUtf8 = source.toUtf8();
+    DecodeurFiche decodeur;
     contexte.progressionPlage(0, fiches.size() - 1);
     for (qsizetype i = 0; i < fiches.size(); ++i) {
         if (contexte.finTranche()) {
@@ -190,19 +192,16 @@ BilanStatistiques CalculerStatistiques(const Catalogue &catalogue, const QString
             if (!contexte.TraitementActif)
                 return bilan;
         }
-        if (i + 8 < fiches.size()) {
-            __builtin_prefetch(fiches.at(i + 8).constData());
-            __builtin_prefetch(fiches.at(i + 8).constData() + 32);
-        }
-        const QString &fiche = fiches.at(i);
-        if (!toutes && !AppartientASource(fiche, source))
+        const QByteArrayView octets = fiches.octets(i);
+        if (!toutes && !AppartientASource(octets, sourceUtf8))
             continue;
+        const QStringView fiche = decodeur.decoder(octets);
         ++s.fichiers;
         Lecture l;
         if (!LectureRapide(fiche,
-                           debutSource >= 0 ? debutSource
-                                            : vues_fiche_detail::DebutChemin(
-                                                  QStringView(fiche).utf16(), fiche.size()),
+                           debutSource >= 0
+                               ? debutSource
+                               : vues_fiche_detail::DebutChemin(fiche.utf16(), fiche.size()),
                            lecteur, l)) {
             const VuesFiche v = DecouperVues(fiche);
             l.taille = v.taille;

@@ -171,19 +171,22 @@ public:
 
     // A record about to join the table: its key and the tag of its hash, whose slot is
     // already being fetched from memory.
+    // The key's views point into the decoder given to preparer().
     struct Entree {
         qsizetype position;
         Cle cle;
         quint32 etiquette;
     };
-    Entree preparer(const QStringList &fiches, qsizetype rang, quint32 etiquette,
-                    bool avecDate) const {
+    Entree preparer(const ListeFiches &fiches, qsizetype rang, quint32 etiquette, bool avecDate,
+                    DecodeurFiche &decodeur) const {
         __builtin_prefetch(&cases_[etiquette & masque_]);
-        return Entree{rang, CleDe(fiches.at(positions_[std::size_t(rang)]), avecDate), etiquette};
+        return Entree{
+            rang, CleDe(decodeur.decoder(fiches.octets(positions_[std::size_t(rang)])), avecDate),
+            etiquette};
     }
 
     // The record joins the group of its key, made when the key is new.
-    void ajouter(const QStringList &fiches, const Entree &e, bool avecDate) {
+    void ajouter(const ListeFiches &fiches, const Entree &e, bool avecDate) {
         quint32 i = e.etiquette & masque_;
         for (;; i = (i + 1) & masque_) {
             Case &c = cases_[i];
@@ -192,7 +195,9 @@ public:
             if (c.etiquette != e.etiquette)
                 continue;
             Groupe &g = groupes[c.groupe];
-            if (!MemeCle(CleDe(fiches.at(positions_[std::size_t(g.premier)]), avecDate), e.cle))
+            const QStringView premier =
+                decodeur_.decoder(fiches.octets(positions_[std::size_t(g.premier)]));
+            if (!MemeCle(CleDe(premier, avecDate), e.cle))
                 continue;
             suivant[g.dernier] = e.position;
             g.dernier = e.position;
@@ -229,6 +234,7 @@ private:
     }
 
     const std::vector<qsizetype> &positions_;
+    DecodeurFiche decodeur_; // the first record of a group, compared
     std::vector<Case> cases_;
     quint32 masque_ = 0;
 };
@@ -310,7 +316,8 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
     contexte.TraitementActif = true;
 
     // A shared copy: the records stay as they were even if the list changes meanwhile.
-    const QStringList fiches = catalogue.List2();
+    const ListeFiches fiches = catalogue.List2();
+    DecodeurFiche decodeur;
     contexte.statut(QStringLiteral("Recherche de tous les doubles en cours..."));
     // Two passes: the second one's progress follows the first one's.
     const qsizetype fin = 2 * fiches.size() - 1;
@@ -324,7 +331,7 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
     const std::size_t n = std::size_t(fiches.size());
     const std::unique_ptr<quint32[]> hachages(new quint32[n]);
     for (qsizetype i = 0; i < fiches.size(); ++i) {
-        const QString &fiche = fiches.at(i);
+        const QStringView fiche = decodeur.decoder(fiches.octets(i));
         hachages[std::size_t(i)] =
             portee.contient(fiche) ? Etiquette(CleDe(fiche, criteres.memeDate)) : kHorsPortee;
         if (!Continuer(contexte, i))
@@ -357,11 +364,13 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
     }
     Table table(candidats);
     Table::Entree lot[kLot];
+    DecodeurFiche decodeurs[kLot];
     for (std::size_t debut = 0; debut < candidats.size(); debut += kLot) {
         const std::size_t finLot = std::min(candidats.size(), debut + std::size_t(kLot));
         for (std::size_t k = debut; k < finLot; ++k)
-            lot[k - debut] = table.preparer(fiches, qsizetype(k),
-                                            hachages[std::size_t(candidats[k])], criteres.memeDate);
+            lot[k - debut] =
+                table.preparer(fiches, qsizetype(k), hachages[std::size_t(candidats[k])],
+                               criteres.memeDate, decodeurs[k - debut]);
         for (std::size_t k = debut; k < finLot; ++k)
             table.ajouter(fiches, lot[k - debut], criteres.memeDate);
         if (!Continuer(contexte, fin))
@@ -378,7 +387,8 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
         const Groupe &groupe = table.groupes[g];
         if (groupe.nombre < 2)
             continue;
-        const VuesFiche v = DecouperVues(fiches.at(candidats[std::size_t(groupe.premier)]));
+        const VuesFiche v =
+            DecouperVues(decodeur.decoder(fiches.octets(candidats[std::size_t(groupe.premier)])));
         rangs.push_back(
             Rang{qsizetype(g), CentiemesDeTaille(v.taille) * (groupe.nombre - 1), Replier(v.nom)});
     }

@@ -56,7 +56,7 @@ Etat EtatDe(const Catalogue &c) {
         e.cles << c.noeud(i).cle;
         e.textes << c.noeud(i).texte;
     }
-    e.fiches = c.List2();
+    e.fiches = c.List2().toList();
     return e;
 }
 

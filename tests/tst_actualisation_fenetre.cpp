@@ -154,14 +154,14 @@ private slots:
     void pasPret() {
         QVERIFY(QDir(arbre_).removeRecursively());
         selectionner(QStringLiteral("Cle : ") + arbre_);
-        const QStringList avant = general_->catalogue.List2();
+        const QStringList avant = general_->catalogue.List2().toList();
         const Modale m = OuvrirModale([this] { controle<QAction>("mnuActualiser")->trigger(); });
         QVERIFY(m.classe.isEmpty());
         QCOMPARE(dialogues_.messages.size(), 1);
         QCOMPARE(dialogues_.messages[0].titre, QStringLiteral("Cartulane - Non prêt"));
         QCOMPARE(dialogues_.messages[0].texte,
                  QStringLiteral("Le lecteur choisis n'est pas prêt ou n'existe pas."));
-        QCOMPARE(general_->catalogue.List2(), avant);
+        QCOMPARE(general_->catalogue.List2().toList(), avant);
         QVERIFY(general_->ListeEnregistree);
     }
 
@@ -169,13 +169,13 @@ private slots:
     void annuler() {
         EcrireFichier(arbre_ + QStringLiteral("/neuf.txt"), "n");
         selectionner(QStringLiteral("Cle : ") + arbre_);
-        const QStringList avant = general_->catalogue.List2();
+        const QStringList avant = general_->catalogue.List2().toList();
         general_->contexte().definirDureeTranche(0);
         QTimer::singleShot(0, &w(), [this] { controle<QPushButton>("btnAnnuler")->click(); });
         controle<QAction>("mnuActualiser")->trigger();
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(dialogues_.messages.isEmpty());
-        QCOMPARE(general_->catalogue.List2(), avant);
+        QCOMPARE(general_->catalogue.List2().toList(), avant);
         QVERIFY(general_->ListeEnregistree);
         QVERIFY(controle<QWidget>("Toolbar1")->isEnabled());
     }

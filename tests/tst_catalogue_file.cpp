@@ -113,17 +113,17 @@ void ComparerCatalogues(const Catalogue &lu, const Catalogue &attendu) {
         QCOMPARE(lu.image(i), attendu.image(i));
         QCOMPARE(lu.noeud(i).parent, attendu.noeud(i).parent);
     }
-    QCOMPARE(lu.List2(), attendu.List2());
-    QStringList table = attendu.List2();
+    QCOMPARE(lu.List2().toList(), attendu.List2().toList());
+    QStringList table = attendu.List2().toList();
     table.append(QString());
-    QCOMPARE(lu.TableFichiers(), table);
+    QCOMPARE(lu.TableFichiers().toList(), table);
 }
 
 // List2 and TableFichiers agree: the state every reader of records relies on.
 void VerifierAccord(const Catalogue &c) {
-    QStringList table = c.List2();
+    QStringList table = c.List2().toList();
     table.append(QString());
-    QCOMPARE(c.TableFichiers(), table);
+    QCOMPARE(c.TableFichiers().toList(), table);
 }
 
 } // namespace
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(LireCatalogue(lu, chemin("vide.ctn"), ctx), ResultatLecture::Ok);
         QCOMPARE(lu.nombreNoeuds(), 2);
         QVERIFY(lu.List2().isEmpty());
-        QCOMPARE(lu.TableFichiers(), QStringList{QString()});
+        QCOMPARE(lu.TableFichiers().toList(), QStringList{QString()});
         QCOMPARE(ctx.dernier("Lecture des fichiers"), "Lecture des fichiers... 0");
     }
 
@@ -256,10 +256,11 @@ private slots:
         QCOMPARE(c.noeud(2).texte, "[Racine]");
         QCOMPARE(c.image(2), int(ImageDossier));
         QCOMPARE(c.noeud(2).parent, 0);
-        QCOMPARE(c.List2(), QStringList({"Disque1 : D:\\lisezmoi.txt*1,20*20/06/2002 16:33:17",
-                                         "Disque1 : D:\\Photos\\€ é.jpg*1 234,56*19/06/2002",
-                                         "Disque1 : D:\\Photos\\b\nc.jpg*0,00*19/06/2002",
-                                         "Disque1 : D:\\Photos\\fin.jpg*0,00*19/06/2002"}));
+        QCOMPARE(c.List2().toList(),
+                 QStringList({"Disque1 : D:\\lisezmoi.txt*1,20*20/06/2002 16:33:17",
+                              "Disque1 : D:\\Photos\\€ é.jpg*1 234,56*19/06/2002",
+                              "Disque1 : D:\\Photos\\b\nc.jpg*0,00*19/06/2002",
+                              "Disque1 : D:\\Photos\\fin.jpg*0,00*19/06/2002"}));
         VerifierAccord(c);
         QVERIFY(ctx.statuts.contains("Décompression de la liste"));
         QCOMPARE(ctx.dernier("Lecture des dossiers"), "Lecture des dossiers... 3");
@@ -273,11 +274,14 @@ private slots:
         Catalogue c;
         ContexteTest ctx;
         const QByteArray texte = QString("Cartulane 1.1\r\nÉté : /*Été*[Racine]\r\n[Fichiers]\r\n"
-                                         "Été : /日本.txt*1,00*01/01/2001\r\n")
+                                         "Été : /日本.txt*1,00*01/01/2001\r\n"
+                                         "\uFEFFÉté : /b.txt*2,00*01/01/2001\r\n")
                                      .toUtf8();
         QCOMPARE(lireTexte(texte, c, ctx), ResultatLecture::Ok);
         QCOMPARE(c.noeud(0).texte, "Été");
-        QCOMPARE(c.List2(), QStringList{"Été : /日本.txt*1,00*01/01/2001"});
+        // A byte-order mark at the start of a line is no character of the record.
+        QCOMPARE(c.List2().toList(),
+                 QStringList({"Été : /日本.txt*1,00*01/01/2001", "Été : /b.txt*2,00*01/01/2001"}));
     }
 
     // Lines already read as UTF-8 are read again when a later byte shows that the text is
@@ -297,7 +301,7 @@ private slots:
         ContexteTest ctx;
         ctx.definirDureeTranche(15);
         QCOMPARE(lireTexte(texte, c, ctx), ResultatLecture::Ok);
-        QCOMPARE(c.List2(), attendu);
+        QCOMPARE(c.List2().toList(), attendu);
         VerifierAccord(c);
     }
 
@@ -322,7 +326,7 @@ private slots:
         ContexteTest ctx;
         ctx.definirDureeTranche(15);
         QCOMPARE(lireTexte(texte, c, ctx), ResultatLecture::Ok);
-        QCOMPARE(c.List2(), attendu);
+        QCOMPARE(c.List2().toList(), attendu);
     }
 
     void formatNonReconnu_data() {
@@ -450,7 +454,9 @@ private slots:
             QCOMPARE(lu.nombreFiches(), 0);
         } else {
             QCOMPARE(lu.nombreNoeuds(), c.nombreNoeuds());
-            QCOMPARE(lu.List2(), phase == "Lecture des fichiers" ? c.List2().mid(0, 2) : c.List2());
+            QCOMPARE(lu.List2().toList(), phase == "Lecture des fichiers"
+                                              ? c.List2().toList().mid(0, 2)
+                                              : c.List2().toList());
         }
         ContexteTest suite;
         QCOMPARE(LireCatalogue(lu, chemin("annule.ctn"), suite), ResultatLecture::Ok);
@@ -459,6 +465,50 @@ private slots:
     // Reading writes nothing at all: a catalogue opens from a folder nobody may write to,
     // and nothing appears beside it at any moment of the read, the text read again as
     // Windows-1252 included.
+    // Files written before records were kept in UTF-8, one in Windows-1252 and one in
+    // UTF-8: they read as they did, and written again they give the very same text.
+    void fichiersDeLAncienEcrivain_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QStringList>("dossiers");
+        QTest::addColumn<QStringList>("fiches");
+        QTest::newRow("windows-1252")
+            << "ancien_1252.ctn" << QStringList{"Disque 1", "Été 2024"}
+            << QStringList{"Disque 1 : /tmp/fx/a/plain.txt*0,00*05/03/2024 14:07:09",
+                           "Disque 1 : /tmp/fx/a/Été 2024/café.txt*0,01*05/03/2024 14:07:09",
+                           "Disque 1 : /tmp/fx/a/Été 2024/Überblick.pdf*1,21*05/03/2024 14:07:09"};
+        QTest::newRow("utf-8")
+            << "ancien_utf8.ctn" << QStringList{"Clé USB", "Été 2024", "Ωmega", "Ωmega"}
+            << QStringList{"Clé USB : /tmp/fx/a/plain.txt*0,00*05/03/2024 14:07:09",
+                           "Clé USB : /tmp/fx/a/Été 2024/café.txt*0,01*05/03/2024 14:07:09",
+                           "Clé USB : /tmp/fx/a/Été 2024/Überblick.pdf*1,21*05/03/2024 14:07:09",
+                           "Ωmega : /tmp/fx/b/€uro naïve.txt*0,00*05/03/2024 14:07:09",
+                           "Ωmega : /tmp/fx/b/plain.txt*0,00*05/03/2024 14:07:09",
+                           "Ωmega : /tmp/fx/b/Ωmega/日本.txt*0,00*05/03/2024 14:07:09"};
+    }
+    void fichiersDeLAncienEcrivain() {
+        QFETCH(QString, nom);
+        QFETCH(QStringList, dossiers);
+        QFETCH(QStringList, fiches);
+        const QString ancien = QStringLiteral(CARTULANE_SOURCE_DIR "/tests/donnees/") + nom;
+        Catalogue c;
+        ContexteTest ctx;
+        QCOMPARE(LireCatalogue(c, ancien, ctx), ResultatLecture::Ok);
+        QStringList textes;
+        for (qsizetype i = 0; i < c.nombreNoeuds(); ++i)
+            textes.append(c.noeud(i).texte);
+        QCOMPARE(textes, dossiers);
+        QCOMPARE(c.List2().toList(), fiches);
+        VerifierAccord(c);
+        QCOMPARE(c.fichiersDuDossier(c.noeud(1).cle), QVector<qsizetype>({1, 2}));
+
+        QVERIFY(EcrireCatalogue(c, chemin(nom), ctx));
+        QBuffer avant, apres;
+        QVERIFY(avant.open(QIODevice::WriteOnly) && apres.open(QIODevice::WriteOnly));
+        QVERIFY(DecompresserVers(ancien, avant).ok);
+        QVERIFY(DecompresserVers(chemin(nom), apres).ok);
+        QCOMPARE(apres.data(), avant.data());
+    }
+
     void lectureSansRienEcrire() {
         const QString dossier = chemin("seule");
         QVERIFY(QDir().mkpath(dossier));
@@ -481,7 +531,7 @@ private slots:
         QVERIFY(
             QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QCOMPARE(resultat, ResultatLecture::Ok);
-        QCOMPARE(c.List2(), TexteRelu().fiches);
+        QCOMPARE(c.List2().toList(), TexteRelu().fiches);
         QVERIFY(vues > 1000);
         QCOMPARE(autres, QStringList());
         QCOMPARE(QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -506,7 +556,7 @@ private slots:
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &ancienne), 0);
         std::signal(SIGXFSZ, signalAncien);
         QCOMPARE(resultat, ResultatLecture::Ok);
-        QCOMPARE(c.List2(), attendu.fiches);
+        QCOMPARE(c.List2().toList(), attendu.fiches);
     }
 
     // Two readers of one catalogue at once both get every record, the text read again as
@@ -526,8 +576,8 @@ private slots:
         };
         QCOMPARE(LireCatalogue(premier, chemin("partage.ctn"), ctx), ResultatLecture::Ok);
         QCOMPARE(resultatSecond, ResultatLecture::Ok);
-        QCOMPARE(premier.List2(), attendu.fiches);
-        QCOMPARE(second.List2(), attendu.fiches);
+        QCOMPARE(premier.List2().toList(), attendu.fiches);
+        QCOMPARE(second.List2().toList(), attendu.fiches);
     }
 
     // A path that is not a regular file fails at once instead of waiting for a writer.
@@ -568,7 +618,7 @@ private slots:
         QVERIFY(EcrireCatalogue(c, chemin("apres.ctn"), ctx));
         Catalogue lu;
         QCOMPARE(LireCatalogue(lu, chemin("apres.ctn"), ctx), ResultatLecture::Ok);
-        QCOMPARE(lu.List2(), c.List2());
+        QCOMPARE(lu.List2().toList(), c.List2().toList());
     }
 
     // A failed save leaves the old catalogue file whole.
@@ -631,7 +681,7 @@ private slots:
         QVERIFY(EcrireCatalogue(petit, chemin("remplace.ctn"), ctx));
         Catalogue lu;
         QCOMPARE(LireCatalogue(lu, chemin("remplace.ctn"), ctx), ResultatLecture::Ok);
-        QCOMPARE(lu.List2(), petit.List2());
+        QCOMPARE(lu.List2().toList(), petit.List2().toList());
         QCOMPARE(QDir(dossier_.path()).entryList({"remplace.ctn*"}, QDir::Files | QDir::Hidden),
                  QStringList{"remplace.ctn"});
     }

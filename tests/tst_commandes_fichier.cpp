@@ -309,7 +309,7 @@ private slots:
         QTemporaryDir dossier;
         Programme p(dossier.path());
         p.remplir();
-        const QStringList fiches = p.general.catalogue.List2();
+        const QStringList fiches = p.general.catalogue.List2().toList();
         const QString chemin = dossier.filePath("cd.ctn");
         p.dialogues.fichiersEnregistres = {chemin};
         p.commandes.EnregistrerSous();
@@ -330,7 +330,7 @@ private slots:
         QCOMPARE(c.nombreNoeuds(), 2);
         QCOMPARE(c.noeud(1).cle, QStringLiteral("Disque1 : /media/d/Photos"));
         QCOMPARE(c.noeud(1).parent, 0);
-        QCOMPARE(c.List2(), fiches);
+        QCOMPARE(c.List2().toList(), fiches);
         QCOMPARE(p.general.FichierCourant, chemin);
         QCOMPARE(titres.last()[0].toString(), "Cartulane - " + chemin);
         QCOMPARE(statuts.last()[0].toString(), "Fichier [ " + chemin + " ] ouvert");

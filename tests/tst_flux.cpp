@@ -164,7 +164,7 @@ private slots:
         QVERIFY(!octets.isEmpty());
         Catalogue relu;
         QCOMPARE(LireCatalogue(relu, d.filePath("normal.ctn"), contexte), ResultatLecture::Ok);
-        QCOMPARE(relu.List2(), catalogue.List2());
+        QCOMPARE(relu.List2().toList(), catalogue.List2().toList());
     }
 
     // Changes an add never makes, made by hand between feeds.

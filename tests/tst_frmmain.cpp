@@ -1539,7 +1539,7 @@ private slots:
         contexte.TraitementActif = true;
         QCOMPARE(LireCatalogue(relu, fichier, contexte), ResultatLecture::Ok);
         QCOMPARE(relu.nombreFiches(), fiches);
-        QVERIFY(relu.List2() == general_->catalogue.List2());
+        QVERIFY(relu.List2().toList() == general_->catalogue.List2().toList());
     }
 
     // A close request during a save waits for it, then closes without a question.

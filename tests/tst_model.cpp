@@ -110,6 +110,11 @@ private slots:
                                      << ""
                                      << ""
                                      << "X : D:\\";
+        QTest::newRow("accents") << "Clé : /Été/日本 é.txt*1,00*01/01/2001"
+                                 << "日本 é.txt"
+                                 << "1,00"
+                                 << "01/01/2001"
+                                 << "Clé : /Été";
         QTest::newRow("vide") << ""
                               << ""
                               << ""
@@ -124,6 +129,8 @@ private slots:
         QTEST(f.TexteDate, "date");
         QTEST(f.CleDossier, "dossier");
         QCOMPARE(LongueurCleDossier(fiche), f.CleDossier.size());
+        // The same cut on the record as it is kept, in UTF-8.
+        QCOMPARE(LongueurCleDossier(QByteArrayView(fiche.toUtf8())), f.CleDossier.toUtf8().size());
     }
 
     void joindreChemin() {
@@ -139,6 +146,91 @@ private slots:
         QVERIFY(!AppartientASource(QStringLiteral("CD10 : /a"), u"CD1"));
         QVERIFY(!AppartientASource(QStringLiteral("cd1 : /a"), u"CD1"));
         QVERIFY(!AppartientASource(QStringLiteral("CD1"), u"CD1"));
+        QVERIFY(AppartientASource(QByteArrayView("Clé : /a"), QByteArrayView("Clé")));
+        QVERIFY(!AppartientASource(QByteArrayView("Clé1 : /a"), QByteArrayView("Clé")));
+        QVERIFY(!AppartientASource(QByteArrayView("Clé"), QByteArrayView("Clé")));
+    }
+
+    // Records go in as text or UTF-8 and come out the same, whatever their length, block
+    // after block; a copy keeps what it holds whatever happens to the list it came from.
+    void listeFiches() {
+        const QStringList textes = {
+            "A : /a*1*d",
+            "",
+            "Été : /日本/😀.txt*1,00*01/01/2001",
+            QString(200, QLatin1Char('x')),             // a two-byte length
+            QString(5 << 20, QChar(0xE9)),              // larger than a block
+            QString((4 << 20) - 100, QLatin1Char('y')), // fills the rest of a block
+            "après"};
+        ListeFiches liste;
+        for (const QString &t : textes)
+            liste.append(t);
+        liste.append(QByteArrayView("B : /b*2*d"));
+        QStringList attendu = textes;
+        attendu.append("B : /b*2*d");
+        QCOMPARE(liste.toList(), attendu);
+        QCOMPARE(liste.octets(2), QByteArrayView(textes.at(2).toUtf8()));
+
+        const ListeFiches copie = liste;
+        liste.removeAt(0);
+        liste.append(QString("C : /c*3*d"));
+        QCOMPARE(copie.toList(), attendu);
+        liste.clear();
+        QVERIFY(liste.isEmpty());
+        QCOMPARE(copie.toList(), attendu);
+
+        ListeFiches vue = copie.vueVide();
+        vue.reprendre(copie, 2);
+        vue.resize(3);
+        QCOMPARE(vue.toList(), QStringList({textes.at(2), QString(), QString()}));
+        QVERIFY(vue.egales(0, copie, 2));
+        QVERIFY(vue.egales(1, copie, 1)); // an empty entry and an empty record
+        QVERIFY(!vue.egales(0, copie, 0));
+        ListeFiches autre;
+        autre.append(textes.at(2));
+        QVERIFY(autre.egales(0, copie, 2)); // the same text written twice
+    }
+
+    // A pass decodes every record into one buffer: the same text as at(), bad bytes and
+    // a leading byte-order mark included, after longer records as well as shorter ones.
+    void decodeurFiche() {
+        const QList<QByteArray> octets = {"A : /long.txt*1,00*01/01/2001",
+                                          "court",
+                                          "",
+                                          "Cl\xC3\xA9 : /\xE6\x97\xA5*1*d",
+                                          "mauvais \xE9\xC3 octets\xF0\x9F",
+                                          "\xEF\xBB\xBFmarque",
+                                          "\xF0\x9F\x98\x80 fin"};
+        DecodeurFiche decodeur;
+        ListeFiches liste;
+        for (const QByteArray &o : octets) {
+            liste.append(QByteArrayView(o));
+            const QString attendu = o.startsWith("\xEF\xBB\xBF")
+                                        ? QChar(0xFEFF) + QString::fromUtf8(o)
+                                        : QString::fromUtf8(o);
+            QCOMPARE(decodeur.decoder(o).toString(), attendu);
+            QCOMPARE(liste.last(), attendu);
+        }
+    }
+
+    // What a pass holds stays as it was while the catalogue changes under it: records
+    // removed, added, or the whole catalogue emptied.
+    void copieDurantUnePasse() {
+        Catalogue c;
+        c.ajouterRacine("A : /", "A");
+        c.ajouterRacine("B : /", "B");
+        for (const char *f : {"A : /a*1*d", "B : /b*2*d", "A : /c*3*d"})
+            c.ajouterFiche(QString::fromLatin1(f));
+        const ListeFiches passe = c.List2();
+        const QStringList attendu = passe.toList();
+        Contexte ctx;
+        QCOMPARE(c.supprimerSource("A", 0, ctx), 2);
+        QCOMPARE(c.List2().toList(), QStringList({"B : /b*2*d"}));
+        c.ajouterFiche("B : /d*4*d");
+        QCOMPARE(passe.toList(), attendu);
+        c.vider();
+        QCOMPARE(passe.toList(), attendu);
+        QVERIFY(c.List2().isEmpty());
     }
 
     void noeuds() {
@@ -183,7 +275,7 @@ private slots:
         Contexte ctx;
         ctx.TraitementActif = true;
         QVERIFY(c.ConstruireTableFichiers(ctx, Catalogue::Progression::Aucune));
-        QCOMPARE(c.TableFichiers(), QStringList({QString()}));
+        QCOMPARE(c.TableFichiers().toList(), QStringList({QString()}));
         for (const char *f : {"A : /a*1*d", "A : /b*2*d", "A : /c*3*d"})
             c.ajouterFiche(QString::fromLatin1(f));
         QVERIFY(!c.tableAJour());
@@ -203,7 +295,7 @@ private slots:
         QVERIFY(!c.tableAJour());
         c.synchroniserTable();
         QVERIFY(c.tableAJour());
-        QCOMPARE(c.TableFichiers().mid(0, 3), c.List2());
+        QCOMPARE(c.TableFichiers().toList().mid(0, 3), c.List2().toList());
     }
 
     void fichesEtIndex() {
@@ -217,7 +309,7 @@ private slots:
         QCOMPARE(c.fichiersDuDossier("CD1 : /"), QVector<qsizetype>({5}));
         QCOMPARE(c.fichiersDuDossier("CD1 : /M"), QVector<qsizetype>());
         QCOMPARE(c.supprimerFichesDeSource("CD1"), 5);
-        QCOMPARE(c.List2(), QStringList({"CD10 : /m/a*1*d"}));
+        QCOMPARE(c.List2().toList(), QStringList({"CD10 : /m/a*1*d"}));
         QCOMPARE(c.fichiersDuDossier("CD1 : /m"), QVector<qsizetype>());
         QCOMPARE(c.fichiersDuDossier("CD10 : /m"), QVector<qsizetype>({0}));
     }
@@ -316,10 +408,10 @@ private slots:
         QStringList attendues = {"AB : /ab/b*2*d", "AB : /ab/z/e*4*d", "AB : /ab/g*6*d"};
         if (table == "en retard")
             attendues << "AB : /ab/z/h*7*d";
-        QCOMPARE(c.List2(), attendues);
+        QCOMPARE(c.List2().toList(), attendues);
         QCOMPARE(c.nombreFiches(), restantes);
         QVERIFY(c.tableAJour());
-        QCOMPARE(c.TableFichiers(), attendues + QStringList{QString()});
+        QCOMPARE(c.TableFichiers().toList(), attendues + QStringList{QString()});
         QCOMPARE(c.fichiersDuDossier("AB : /ab"), QVector<qsizetype>({0, 2}));
         QCOMPARE(c.nombreNoeuds(), avecRacine ? 2 : 5);
         if (avecRacine)

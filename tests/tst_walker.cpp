@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,11 +150,11 @@ QStringList Cles(const Catalogue &c) {
     return cles;
 }
 
-const QString *Fiche(const Catalogue &c, const QString &debut) {
+std::optional<QString> Fiche(const Catalogue &c, const QString &debut) {
     for (const QString &f : c.List2())
         if (f.startsWith(debut))
-            return &f;
-    return nullptr;
+            return f;
+    return std::nullopt;
 }
 
 // Unmounts on scope exit whatever the test's outcome.
@@ -190,7 +191,7 @@ private slots:
 
         const Attendu a = CalculerAttendu("Disque1", racine_, true);
         QCOMPARE(Cles(c), a.cles);
-        QCOMPARE(c.List2(), a.fiches);
+        QCOMPARE(c.List2().toList(), a.fiches);
         QCOMPARE(c.List1.size(), a.cles.size());
         QVERIFY(c.tableAJour());
 
@@ -251,7 +252,7 @@ private slots:
         QCOMPARE(AjoutSource(c, ctx, Options("S", r)).resultat, ResultatAjout::Termine);
         const Attendu a = CalculerAttendu("S", r, true);
         QCOMPARE(Cles(c), a.cles);
-        QCOMPARE(c.List2(), a.fiches);
+        QCOMPARE(c.List2().toList(), a.fiches);
         QCOMPARE(c.nombreNoeuds(), qsizetype(11));
         QCOMPARE(c.nombreFiches(), qsizetype(10));
     }
@@ -264,7 +265,7 @@ private slots:
         QCOMPARE(bilan.entreesOmises, qsizetype(3));
         const Attendu a = CalculerAttendu("Docs", racine_, false);
         QCOMPARE(Cles(c), QStringList{"Docs : " + racine_});
-        QCOMPARE(c.List2(), a.fiches);
+        QCOMPARE(c.List2().toList(), a.fiches);
         for (const QString &f : c.List2())
             QCOMPARE(LongueurCleDossier(f), ("Docs : " + racine_).size());
         QVERIFY(!ctx.statuts.contains("Recherche des dossiers en cours... 2"));
@@ -492,7 +493,7 @@ private slots:
         a.fiches.prepend("Ancien : /x/y*1,00*01/01/2001");
         const QStringList cles = Cles(c);
         QCOMPARE(cles, a.cles.mid(0, cles.size()));
-        QCOMPARE(c.List2(), a.fiches.mid(0, c.List2().size()));
+        QCOMPARE(c.List2().toList(), a.fiches.mid(0, c.List2().size()));
         if (phase.startsWith("Recherche des dossiers")) {
             QVERIFY(cles.size() < a.cles.size());
             QCOMPARE(c.nombreFiches(), qsizetype(1));
@@ -503,7 +504,7 @@ private slots:
             QCOMPARE(ctx.statuts.last(),
                      "Recherche des fichiers en cours... " + QString::number(c.nombreFiches()));
         } else {
-            QCOMPARE(c.List2(), a.fiches);
+            QCOMPARE(c.List2().toList(), a.fiches);
             QCOMPARE(ctx.statuts.last(), phase);
             QCOMPARE(ctx.progressions.last(), qint64(apres));
         }

@@ -12,7 +12,7 @@
 namespace {
 
 bool Pareils(const Catalogue &a, const Catalogue &b) {
-    if (a.nombreNoeuds() != b.nombreNoeuds() || a.List2() != b.List2())
+    if (a.nombreNoeuds() != b.nombreNoeuds() || a.List2().toList() != b.List2().toList())
         return false;
     for (qsizetype i = 0; i < a.nombreNoeuds(); ++i) {
         const NoeudDossier &x = a.noeud(i);

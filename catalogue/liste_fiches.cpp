@@ -1,0 +1,68 @@
+#include "catalogue/liste_fiches.h"
+
+#include <cstring>
+
+namespace {
+
+// Records are gathered in blocks this large; a longer record has a block of its own.
+constexpr qsizetype kBloc = qsizetype(4) << 20;
+// Room for the length in front of the bytes: 7 bits per byte.
+constexpr qsizetype kLongueurMax = 10;
+
+} // namespace
+
+quint64 BlocsFiches::ecrire(QByteArrayView octets) {
+    const qsizetype besoin = octets.size() + kLongueurMax;
+    if (blocs_.empty() || capacite_ - utilises_ < besoin) {
+        capacite_ = qMax(kBloc, besoin);
+        // Not zeroed: a page is touched only once records reach it.
+        blocs_.emplace_back(new char[size_t(capacite_)]);
+        utilises_ = 0;
+    }
+    const quint64 place = (quint64(blocs_.size() - 1) << 32) | quint64(utilises_);
+    auto *p = reinterpret_cast<unsigned char *>(blocs_.back().get() + utilises_);
+    quint64 taille = quint64(octets.size());
+    do {
+        *p++ = static_cast<unsigned char>((taille & 0x7F) | (taille > 0x7F ? 0x80 : 0));
+        taille >>= 7;
+    } while (taille != 0);
+    if (!octets.isEmpty())
+        std::memcpy(p, octets.data(), size_t(octets.size()));
+    utilises_ = reinterpret_cast<char *>(p) + octets.size() - blocs_.back().get();
+    return place;
+}
+
+ListeFiches::ListeFiches() : blocs_(std::make_shared<BlocsFiches>()) {}
+
+QStringList ListeFiches::toList() const {
+    QStringList liste;
+    liste.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        liste.append(at(i));
+    return liste;
+}
+
+QString ListeFiches::at(qsizetype i) const {
+    const QByteArrayView utf8 = octets(i);
+    QString texte(utf8.size(), Qt::Uninitialized);
+    QStringDecoder decodeur = DecodeurUtf8();
+    texte.truncate(decodeur.appendToBuffer(texte.data(), utf8) - texte.constData());
+    return texte;
+}
+
+ListeFiches ListeFiches::vueVide() const {
+    ListeFiches vue;
+    vue.blocs_ = blocs_;
+    return vue;
+}
+
+bool ListeFiches::egales(qsizetype i, const ListeFiches &autre, qsizetype j) const {
+    if (blocs_ == autre.blocs_ && places_.at(i) == autre.places_.at(j))
+        return true;
+    return octets(i) == autre.octets(j);
+}
+
+void ListeFiches::clear() {
+    places_ = QVector<quint64>();
+    blocs_ = std::make_shared<BlocsFiches>();
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+// The bytes of records, in UTF-8, in large blocks that only grow: a record once written
+// never moves, so every list made over the same blocks reads it where it was written, and
+// ten million records cost a few hundred allocations, not ten million.
+class BlocsFiches {
+public:
+    // Writes the record and returns its place: the block in the high 32 bits, the offset
+    // in the low ones. The bytes are preceded there by their length.
+    quint64 ecrire(QByteArrayView octets);
+    QByteArrayView lire(quint64 place) const {
+        const auto *p = reinterpret_cast<const unsigned char *>(blocs_[place >> 32].get() +
+                                                                (place & 0xFFFFFFFFu));
+        qsizetype taille = 0;
+        for (int decalage = 0;; decalage += 7) {
+            const unsigned char c = *p++;
+            taille |= qsizetype(c & 0x7F) << decalage;
+            if (c < 0x80)
+                break;
+        }
+        return QByteArrayView(reinterpret_cast<const char *>(p), taille);
+    }
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocs_;
+    qsizetype utilises_ = 0; // bytes used in the last block
+    qsizetype capacite_ = 0; // size of the last block
+};
+
+// A list of records as the rest of the program sees it: positions, sizes and texts as
+// in a list of strings, but each record is one 64-bit place in shared blocks of UTF-8.
+// A copy shares both the places (until either side changes) and the blocks (for good:
+// they only grow). Passes over every record read octets(); at() decodes one record.
+class ListeFiches {
+public:
+    ListeFiches();
+
+    qsizetype size() const { return places_.size(); }
+    bool isEmpty() const { return places_.isEmpty(); }
+    // The record's UTF-8 bytes; empty for an empty entry.
+    QByteArrayView octets(qsizetype i) const {
+        const quint64 place = places_.at(i);
+        return place == kVide ? QByteArrayView() : blocs_->lire(place);
+    }
+    QString at(qsizetype i) const;
+    QString operator[](qsizetype i) const { return at(i); }
+    QString last() const { return at(size() - 1); }
+    QStringList toList() const;
+
+    void append(QByteArrayView utf8) { places_.append(blocs_->ecrire(utf8)); }
+    void append(const QString &fiche) { append(QByteArrayView(fiche.toUtf8())); }
+    // Appends record i of a list over the same blocks, without copying its bytes.
+    void reprendre(const ListeFiches &autre, qsizetype i) { places_.append(autre.places_.at(i)); }
+    // An empty list over the same blocks, for reprendre().
+    ListeFiches vueVide() const;
+    bool memesBlocs(const ListeFiches &autre) const { return blocs_ == autre.blocs_; }
+    // True when both entries are the same record, written once (cheap) or twice.
+    bool egales(qsizetype i, const ListeFiches &autre, qsizetype j) const;
+
+    void removeAt(qsizetype i) { places_.removeAt(i); }
+    // Cuts the list, or lengthens it with empty entries.
+    void resize(qsizetype n) { places_.resize(n, kVide); }
+    void reserve(qsizetype n) { places_.reserve(n); }
+    // Drops the records and, when no other list holds them, their blocks.
+    void clear();
+
+    // For range-for over decoded records.
+    class const_iterator {
+    public:
+        const_iterator(const ListeFiches *liste, qsizetype i) : liste_(liste), i_(i) {}
+        QString operator*() const { return liste_->at(i_); }
+        const_iterator &operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator!=(const const_iterator &autre) const { return i_ != autre.i_; }
+
+    private:
+        const ListeFiches *liste_;
+        qsizetype i_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    // The places whole, for passes that keep or drop entries in one go.
+    QVector<quint64> &places() { return places_; }
+    const QVector<quint64> &places() const { return places_; }
+    static constexpr quint64 kVide = ~quint64(0);
+
+private:
+    std::shared_ptr<BlocsFiches> blocs_;
+    QVector<quint64> places_;
+};
+
+// The decoder of records: stateless, so that a bad sequence at the end of one record
+// never spills into the next, and keeping a leading U+FEFF, which a record given as text
+// may hold.
+inline QStringDecoder DecodeurUtf8() {
+    return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                      QStringConverter::Flag::ConvertInitialBom);
+}
+
+// Decodes records one after another into one buffer, as ListeFiches::at() does: no
+// allocation per record once the buffer has grown to the longest one. The view stays
+// valid until the next call.
+class DecodeurFiche {
+public:
+    QStringView decoder(QByteArrayView utf8) {
+        if (tampon_.size() < utf8.size())
+            tampon_.resize(utf8.size());
+        QChar *debut = tampon_.data();
+        const QChar *fin = decodeur_.appendToBuffer(debut, utf8);
+        return QStringView(debut, fin - debut);
+    }
+
+private:
+    QString tampon_;
+    QStringDecoder decodeur_ = DecodeurUtf8();
+};
