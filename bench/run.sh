@@ -6,6 +6,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 export BUILD=$PWD/build-bench
+# The references' tools: zlib-flate (qpdf), pigz and GNU time.
+bash scripts/installer.sh qpdf pigz time || exit 1
 echecs=()
 for script in bench/*.sh; do
     case "$script" in

@@ -57,12 +57,37 @@ ListeFiches ListeFiches::vueVide() const {
 }
 
 bool ListeFiches::egales(qsizetype i, const ListeFiches &autre, qsizetype j) const {
-    if (blocs_ == autre.blocs_ && places_.at(i) == autre.places_.at(j))
+    if (blocs_ == autre.blocs_ && place(i) == autre.place(j))
         return true;
     return octets(i) == autre.octets(j);
 }
 
+void ListeFiches::ajouterPlace(quint64 place) {
+    if (vides_ > 0) {
+        places_.resize(places_.size() + vides_, kVide);
+        vides_ = 0;
+    }
+    places_.append(place);
+}
+
+void ListeFiches::removeAt(qsizetype i) {
+    if (i >= places_.size())
+        --vides_;
+    else
+        places_.removeAt(i);
+}
+
+void ListeFiches::resize(qsizetype n) {
+    if (n >= places_.size()) {
+        vides_ = n - places_.size();
+    } else {
+        places_.resize(n);
+        vides_ = 0;
+    }
+}
+
 void ListeFiches::clear() {
     places_ = QVector<quint64>();
+    vides_ = 0;
     blocs_ = std::make_shared<BlocsFiches>();
 }

@@ -39,35 +39,38 @@ private:
 // in a list of strings, but each record is one 64-bit place in shared blocks of UTF-8.
 // A copy shares both the places (until either side changes) and the blocks (for good:
 // they only grow). Passes over every record read octets(); at() decodes one record.
+// Empty entries at the end take no place, so that a list and the same list followed by
+// an empty entry share their places.
 class ListeFiches {
 public:
     ListeFiches();
 
-    qsizetype size() const { return places_.size(); }
-    bool isEmpty() const { return places_.isEmpty(); }
+    qsizetype size() const { return places_.size() + vides_; }
+    bool isEmpty() const { return size() == 0; }
+    quint64 place(qsizetype i) const { return i < places_.size() ? places_.at(i) : kVide; }
     // The record's UTF-8 bytes; empty for an empty entry.
     QByteArrayView octets(qsizetype i) const {
-        const quint64 place = places_.at(i);
-        return place == kVide ? QByteArrayView() : blocs_->lire(place);
+        const quint64 p = place(i);
+        return p == kVide ? QByteArrayView() : blocs_->lire(p);
     }
     QString at(qsizetype i) const;
     QString operator[](qsizetype i) const { return at(i); }
     QString last() const { return at(size() - 1); }
     QStringList toList() const;
 
-    void append(QByteArrayView utf8) { places_.append(blocs_->ecrire(utf8)); }
+    void append(QByteArrayView utf8) { ajouterPlace(blocs_->ecrire(utf8)); }
     void append(const QString &fiche) { append(QByteArrayView(fiche.toUtf8())); }
     // Appends record i of a list over the same blocks, without copying its bytes.
-    void reprendre(const ListeFiches &autre, qsizetype i) { places_.append(autre.places_.at(i)); }
+    void reprendre(const ListeFiches &autre, qsizetype i) { ajouterPlace(autre.place(i)); }
     // An empty list over the same blocks, for reprendre().
     ListeFiches vueVide() const;
     bool memesBlocs(const ListeFiches &autre) const { return blocs_ == autre.blocs_; }
     // True when both entries are the same record, written once (cheap) or twice.
     bool egales(qsizetype i, const ListeFiches &autre, qsizetype j) const;
 
-    void removeAt(qsizetype i) { places_.removeAt(i); }
+    void removeAt(qsizetype i);
     // Cuts the list, or lengthens it with empty entries.
-    void resize(qsizetype n) { places_.resize(n, kVide); }
+    void resize(qsizetype n);
     void reserve(qsizetype n) { places_.reserve(n); }
     // Drops the records and, when no other list holds them, their blocks.
     void clear();
@@ -90,14 +93,22 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    // The places whole, for passes that keep or drop entries in one go.
-    QVector<quint64> &places() { return places_; }
+    // The places whole, for passes that keep or drop entries in one go; empty entries at
+    // the end are not among them.
     const QVector<quint64> &places() const { return places_; }
+    // Replaces the entries by these places over the same blocks, then `vides` empty ones.
+    void remplacer(QVector<quint64> places, qsizetype vides = 0) {
+        places_ = std::move(places);
+        vides_ = vides;
+    }
     static constexpr quint64 kVide = ~quint64(0);
 
 private:
+    void ajouterPlace(quint64 place);
+
     std::shared_ptr<BlocsFiches> blocs_;
     QVector<quint64> places_;
+    qsizetype vides_ = 0; // empty entries after the places
 };
 
 // The decoder of records: stateless, so that a bad sequence at the end of one record

@@ -249,36 +249,45 @@ qsizetype Catalogue::retirerFiches(const QString &source, bool avecTable, Contex
     // The table follows the records in the same pass while it matches them entry for
     // entry; otherwise it is made anew at the end.
     bool table = avecTable && table_.size() == n + 1;
+    // While the table holds the records' very places it goes on sharing them; its own
+    // places are kept apart only from the first entry where it differs.
+    bool memesPlaces = table;
     // The places kept go to new lists, filled as the pass goes: the old ones may be shared
     // with a pass or a view, and changing them in place would copy them all at once.
     const QVector<quint64> fiches = list2_.places();
-    const QVector<quint64> entrees = table_.places();
     QVector<quint64> gardees;
     gardees.reserve(n);
-    QVector<quint64> table2;
-    if (table)
-        table2.reserve(n + 1);
+    QVector<quint64> entrees;
     for (qsizetype i = 0; i < n; ++i) {
         if (contexte.finTranche()) {
             contexte.progression(fait + i);
             contexte.ceder();
         }
-        if (table && entrees.at(i) != fiches.at(i) && !table_.egales(i, list2_, i))
-            table = false;
+        if (table && table_.place(i) != fiches.at(i)) {
+            if (!table_.egales(i, list2_, i)) {
+                table = false;
+            } else if (memesPlaces) {
+                memesPlaces = false;
+                entrees = gardees;
+                entrees.reserve(n + 1);
+            }
+        }
         if (AppartientASource(list2_.octets(i), nom))
             continue;
         gardees.append(fiches.at(i));
-        if (table)
-            table2.append(entrees.at(i));
+        if (table && !memesPlaces)
+            entrees.append(table_.place(i));
     }
     const qsizetype retires = n - gardees.size();
-    list2_.places() = std::move(gardees);
-    if (table) {
-        table2.append(entrees.at(n));
-        table_.places() = std::move(table2);
-    } else if (avecTable) {
-        synchroniserTable();
+    if (table && memesPlaces) {
+        table_.remplacer(gardees, 1);
+    } else if (table) {
+        entrees.append(table_.place(n));
+        table_.remplacer(std::move(entrees));
     }
+    list2_.remplacer(std::move(gardees));
+    if (!table && avecTable)
+        synchroniserTable();
     invaliderIndexDossiers(contexte);
     return retires;
 }
@@ -296,10 +305,11 @@ void Catalogue::vider() {
 
 bool Catalogue::ConstruireTableFichiers(Contexte &contexte, Progression progression) {
     const qsizetype n = list2_.size();
-    // Copying ten million places at once would stop the window: each one is taken as the
-    // loop reaches it.
+    // The table is the records followed by one empty entry, sharing their places: nothing
+    // is copied. The pass keeps the progress and the cancel of a rebuild, which leaves the
+    // entry where it stopped and those after it empty.
     table_ = list2_.vueVide();
-    table_.reserve(n + 1);
+    table_.resize(n + 1);
     if (progression == Progression::Lecture)
         contexte.progressionPlage(0, n - 1);
     else if (progression == Progression::Ajout)
@@ -311,11 +321,13 @@ bool Catalogue::ConstruireTableFichiers(Contexte &contexte, Progression progress
             contexte.ceder();
         }
         if (!contexte.TraitementActif) {
+            table_ = list2_;
+            table_.resize(i);
             table_.resize(n + 1);
             return false;
         }
-        table_.reprendre(list2_, i);
     }
+    table_ = list2_;
     table_.resize(n + 1);
     if (progression != Progression::Aucune && n > 0)
         contexte.progression(n - 1);

@@ -186,6 +186,9 @@ private slots:
         QVERIFY(vue.egales(0, copie, 2));
         QVERIFY(vue.egales(1, copie, 1)); // an empty entry and an empty record
         QVERIFY(!vue.egales(0, copie, 0));
+        vue.append(QString("z"));
+        vue.removeAt(1);
+        QCOMPARE(vue.toList(), QStringList({textes.at(2), QString(), "z"}));
         ListeFiches autre;
         autre.append(textes.at(2));
         QVERIFY(autre.egales(0, copie, 2)); // the same text written twice
