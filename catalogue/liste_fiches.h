@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <QVector>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -30,7 +31,10 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<char[]>> blocs_;
+    struct Liberer {
+        void operator()(char *p) const { std::free(p); }
+    };
+    std::vector<std::unique_ptr<char[], Liberer>> blocs_;
     qsizetype utilises_ = 0; // bytes used in the last block
     qsizetype capacite_ = 0; // size of the last block
 };
