@@ -1,5 +1,7 @@
 #include "search/comparaison.h"
 
+#include <algorithm>
+
 namespace {
 
 // Folded form of the UTF-16 unit at position i of s (n units). ASCII goes by a plain
@@ -45,7 +47,37 @@ QString Replier(QStringView texte) {
     return replie;
 }
 
-TexteReplie::TexteReplie(QStringView texte) : replie_(Replier(texte)), longueur_(texte.size()) {}
+TexteReplie::TexteReplie(QStringView texte) : replie_(Replier(texte)), longueur_(texte.size()) {
+    if (!replie_.isEmpty() &&
+        std::all_of(replie_.cbegin(), replie_.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        replieAscii_ = replie_.toLatin1();
+}
+
+bool TexteReplie::contenuDans(QByteArrayView nom, DecodeurFiche &decodeur) const {
+    if (replie_.isEmpty())
+        return true;
+    const auto *h = reinterpret_cast<const unsigned char *>(nom.data());
+    const qsizetype n = nom.size();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = h[i] < 0x80;
+    if (!ascii)
+        return contenuDans(decodeur.decoder(nom));
+    // An ASCII name folds to ASCII: a text that does not cannot occur in it.
+    if (replieAscii_.isEmpty())
+        return false;
+    const auto *aiguille = reinterpret_cast<const unsigned char *>(replieAscii_.constData());
+    const qsizetype m = replieAscii_.size();
+    const auto plier = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        qsizetype j = 0;
+        while (j < m && plier(h[i + j]) == aiguille[j])
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
+}
 
 bool TexteReplie::contenuDans(QStringView nom) const {
     if (ComposeSansDoute(nom))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/liste_fiches.h"
 #include "catalogue/textes.h"
 
 #include <QString>
@@ -16,6 +17,9 @@ public:
 
     // True when the text occurs somewhere in the name (always true for an empty text).
     bool contenuDans(QStringView nom) const;
+    // The same for a name in UTF-8: compared as it is when it is ASCII, decoded by the
+    // decoder otherwise.
+    bool contenuDans(QByteArrayView nom, DecodeurFiche &decodeur) const;
     // True when the name as a whole equals the text.
     bool egalA(QStringView nom) const;
     // True when the whole name matches the text read as a pattern: "*" stands for any run
@@ -35,6 +39,7 @@ private:
     bool motifBrut(QStringView nom) const;
 
     QString replie_;
+    QByteArray replieAscii_; // replie_ in bytes when it is ASCII, else empty
     qsizetype longueur_;
 };
 

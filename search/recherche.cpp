@@ -64,16 +64,16 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
     BilanRecherche bilan;
     contexte.TraitementActif = true;
 
-    // One pass over the records with the given test; false when the search must stop.
+    // One pass over the records, in UTF-8, with the given test; false when the search must
+    // stop. A record is decoded only as far as the test needs, and whole once it matches.
     const auto parcourir = [&](const auto &convient) {
         // A shared copy: the records stay as they were even if the list changes meanwhile.
         const ListeFiches fiches = catalogue.List2();
         contexte.progressionPlage(0, fiches.size() - 1);
         DecodeurFiche decodeur;
         for (qsizetype i = 0; i < fiches.size(); ++i) {
-            const QStringView fiche = decodeur.decoder(fiches.octets(i));
-            if (convient(fiche)) {
-                sortie.fichier(fiche.toString());
+            if (convient(fiches.octets(i), decodeur)) {
+                sortie.fichier(fiches.at(i));
                 ++bilan.trouves;
             }
             if (!Continuer(contexte, i))
@@ -86,12 +86,15 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
         contexte.statut(QStringLiteral("Recherche des fichiers en cours..."));
         bool continuer;
         if (!filtres.actifs()) {
-            continuer = parcourir([&](QStringView fiche) {
-                return portee.contient(fiche) && texte.contenuDans(NomDeFiche(fiche));
+            continuer = parcourir([&](QByteArrayView fiche, DecodeurFiche &decodeur) {
+                if (portee.actif() && !portee.contient(decodeur.decoder(fiche)))
+                    return false;
+                return texte.contenuDans(NomDeFiche(fiche), decodeur);
             });
         } else {
             const TestPlages plages(filtres);
-            continuer = parcourir([&](QStringView fiche) {
+            continuer = parcourir([&](QByteArrayView octets, DecodeurFiche &decodeur) {
+                const QStringView fiche = decodeur.decoder(octets);
                 if (!portee.contient(fiche))
                     return false;
                 VuesFiche v;

@@ -27,6 +27,7 @@ class TestPortee {
 public:
     explicit TestPortee(const Portee &portee) : actif_(portee.unLecteur), source_(portee.lecteur) {}
     bool contient(QStringView cleOuFiche) const { return !actif_ || source_.debutDe(cleOuFiche); }
+    bool actif() const { return actif_; }
 
 private:
     bool actif_;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QStringView>
+#include <cstring>
 
 // The name, size and date of a record as views into it: the same cut as DecouperFiche,
 // without building a string, for loops that examine every record. The folder key is the
@@ -44,6 +46,26 @@ inline QStringView NomDeFiche(QStringView fiche, qsizetype *finCle = nullptr) {
     if (finCle)
         *finCle = cle.size();
     return cle.mid(vues_fiche_detail::DernierSeparateur(cle) + 1);
+}
+
+// The same cut on the UTF-8 bytes of a record: every mark it looks for is ASCII, one byte
+// that no other character's bytes hold, so the name's bytes are those of the name.
+inline QByteArrayView NomDeFiche(QByteArrayView fiche) {
+    const char *s = fiche.data();
+    const qsizetype n = fiche.size();
+    const void *etoile = n > 0 ? std::memchr(s, '*', size_t(n)) : nullptr;
+    const qsizetype finCle = etoile ? static_cast<const char *>(etoile) - s : n;
+    qsizetype debut = 0;
+    for (qsizetype p = 1; p + 1 < finCle; ++p)
+        if (s[p] == ':' && s[p - 1] == ' ' && s[p + 1] == ' ') {
+            debut = p + 2;
+            break;
+        }
+    const char sep = debut < finCle && s[debut] == '/' ? '/' : '\\';
+    const void *dernier =
+        finCle > debut ? ::memrchr(s + debut, sep, size_t(finCle - debut)) : nullptr;
+    const qsizetype debutNom = dernier ? static_cast<const char *>(dernier) - s + 1 : 0;
+    return fiche.sliced(debutNom, finCle - debutNom);
 }
 
 // The size and date of a record whose key is finCle characters long.
