@@ -51,7 +51,9 @@ private:
 } // namespace
 
 void ExecuterACote(Contexte &contexte, const std::function<void(Contexte &)> &travail) {
+    // The work reports as often as the caller would: its slices are the caller's.
     ContexteRelais relais;
+    relais.definirDureeTranche(contexte.dureeTranche());
     auto fin = std::async(std::launch::async, [&travail, &relais] { travail(relais); });
     do {
         relais.passer(contexte);

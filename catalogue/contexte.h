@@ -18,6 +18,7 @@ public:
     }
     void recommencer() { debut_.restart(); }
     void definirDuree(qint64 ms) { duree_ = ms; }
+    qint64 duree() const { return duree_; }
 
 private:
     QElapsedTimer debut_;
@@ -58,6 +59,7 @@ public:
 
     // Length of a time slice in milliseconds; tests may set 0 to yield at every step.
     void definirDureeTranche(qint64 ms) { tranche_.definirDuree(ms); }
+    qint64 dureeTranche() const { return tranche_.duree(); }
 
 protected:
     // Runs the pending events; the plain context has none.
