@@ -16,50 +16,44 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
-// An open folder, read entry by entry in the order the file system gives.
-class Repertoire {
+// The entries of an open folder, read in the order the file system gives them straight
+// through its descriptor (which stays its owner's): no second descriptor per folder.
+class Entrees {
 public:
-    // Takes the descriptor over.
-    explicit Repertoire(int fd) {
-        if (fd < 0) {
-            erreur_ = errno;
-            return;
-        }
-        dir_ = ::fdopendir(fd);
-        if (!dir_) {
-            erreur_ = errno;
-            ::close(fd);
-        }
-    }
-    ~Repertoire() {
-        if (dir_)
-            ::closedir(dir_);
-    }
-    Repertoire(const Repertoire &) = delete;
-    Repertoire &operator=(const Repertoire &) = delete;
+    explicit Entrees(int fd) : fd_(fd) {}
 
-    bool ouvert() const { return dir_ != nullptr; }
-    // errno of the failed opening or of the failed read; 0 at a plain end.
+    // errno of the failed read; 0 at a plain end.
     int erreur() const { return erreur_; }
-    int fd() const { return ::dirfd(dir_); }
 
     // The next entry, or null at the end or on a read error.
-    const dirent *suivante() {
-        errno = 0;
-        const dirent *entree = ::readdir(dir_);
-        if (!entree)
-            erreur_ = errno;
+    const dirent64 *suivante() {
+        if (pos_ == fin_) {
+            const ssize_t lus = ::getdents64(fd_, tampon_, sizeof tampon_);
+            if (lus <= 0) {
+                erreur_ = lus < 0 ? errno : 0;
+                return nullptr;
+            }
+            pos_ = 0;
+            fin_ = size_t(lus);
+        }
+        const auto *entree = reinterpret_cast<const dirent64 *>(tampon_ + pos_);
+        pos_ += entree->d_reclen;
         return entree;
     }
 
 private:
-    DIR *dir_ = nullptr;
+    int fd_;
     int erreur_ = 0;
+    size_t pos_ = 0;
+    size_t fin_ = 0;
+    alignas(dirent64) char tampon_[32 * 1024];
 };
 
 enum class Suite { Continuer, Annule, Erreur };
@@ -110,56 +104,75 @@ struct DossierEnFile {
     FichiersVus fichiers;
 };
 
-// Descriptors of the folders opened last. A folder opens relative to its parent's
-// descriptor, and its parent's is almost always here: the breadth-first walk takes the
-// children of one folder one after the other. A few are kept, whatever the tree.
+// Opens the folder at a relative path of several names below the folder of descriptor fd,
+// in one call that follows no link on the way; -1 with errno set otherwise (ENOSYS or
+// EPERM: the system cannot resolve a path that way).
+int OuvrirSansLien(int fd, const char *chemin) {
+    open_how comment{};
+    comment.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    comment.resolve = RESOLVE_NO_SYMLINKS;
+    return int(::syscall(SYS_openat2, fd, chemin, &comment, sizeof comment));
+}
+
+// Descriptors of folders: the root's, kept for the whole walk, and those opened last. A
+// folder opens relative to its parent's descriptor. The breadth-first walk takes the
+// children of one folder one after the other, so that their parent is opened once for
+// them all; when it is not kept, it is opened in one call from its nearest ancestor that
+// is (the root at worst), through the names between them. Folders below the root are
+// never followed if they became links.
 class Descripteurs {
 public:
     explicit Descripteurs(const QVector<DossierEnFile> &dossiers) : dossiers_(dossiers) {}
     ~Descripteurs() {
         for (const Entree &e : entrees_)
             ::close(e.fd);
+        if (racine_ >= 0)
+            ::close(racine_);
     }
     Descripteurs(const Descripteurs &) = delete;
     Descripteurs &operator=(const Descripteurs &) = delete;
 
     // The descriptor of queue entry i, lent until the next call; -1 with errno set when
-    // it or one of its parents cannot be opened. Folders below the root are never
-    // followed if they became links.
+    // it or one of its parents cannot be opened.
     int de(qsizetype i) {
-        QVector<qsizetype> chaine; // entries still to open, the deepest first
-        int fd = -1;
-        for (qsizetype j = i;;) {
-            fd = trouver(j);
-            if (fd >= 0)
-                break;
-            chaine.append(j);
-            j = dossiers_.at(j).parent;
-            if (j < 0)
-                break;
+        const int fd = trouver(i);
+        return fd >= 0 ? fd : ouvrir(i);
+    }
+
+    // A new descriptor of queue entry i, whose entries are read from their start; lent
+    // and failing as de's.
+    int ouvrir(qsizetype i) {
+        const DossierEnFile &d = dossiers_.at(i);
+        if (d.parent < 0) {
+            if (racine_ >= 0)
+                ::close(racine_);
+            racine_ = ::open(d.nom.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            return racine_;
         }
-        for (qsizetype k = chaine.size() - 1; k >= 0; --k) {
-            const DossierEnFile &d = dossiers_.at(chaine.at(k));
-            const int nouveau = d.parent < 0
-                                    ? ::open(d.nom.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                                    : ::openat(fd, d.nom.constData(),
-                                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (nouveau < 0)
-                return -1;
-            garder(chaine.at(k), nouveau);
-            fd = nouveau;
-        }
+        int parent = trouver(d.parent);
+        if (parent < 0)
+            parent = atteindre(d.parent);
+        if (parent < 0)
+            return -1;
+        const int fd =
+            ::openat(parent, d.nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0)
+            garder(i, fd);
         return fd;
     }
 
 private:
     static constexpr qsizetype kGardes = 16;
+    // Longest path opened in one call, well below what the system accepts.
+    static constexpr qsizetype kMorceau = 1024;
     struct Entree {
         qsizetype index;
         int fd;
     };
 
     int trouver(qsizetype i) {
+        if (dossiers_.at(i).parent < 0)
+            return racine_;
         for (qsizetype k = entrees_.size() - 1; k >= 0; --k)
             if (entrees_.at(k).index == i) {
                 const Entree e = entrees_.at(k);
@@ -168,6 +181,48 @@ private:
                 return e.fd;
             }
         return -1;
+    }
+
+    // Opens queue entry i, which is not kept, from its nearest ancestor that is: by pieces
+    // of path no longer than kMorceau, or name by name where the system cannot open a
+    // path without following links.
+    int atteindre(qsizetype i) {
+        QVector<qsizetype> chaine; // entries still to open, the deepest first
+        int fd = -1;
+        for (qsizetype j = i; fd < 0; j = dossiers_.at(j).parent) {
+            chaine.append(j);
+            if (dossiers_.at(j).parent < 0)
+                break;
+            fd = trouver(dossiers_.at(j).parent);
+        }
+        if (fd < 0 && (fd = ouvrir(chaine.takeLast())) < 0)
+            return -1;
+        QByteArray chemin;
+        for (qsizetype k = chaine.size() - 1; k >= 0;) {
+            // The longest run of names from chaine[k] down that fits in one piece.
+            chemin = dossiers_.at(chaine.at(k)).nom;
+            qsizetype fin = k;
+            while (!nomParNom_ && fin > 0 &&
+                   chemin.size() + 1 + dossiers_.at(chaine.at(fin - 1)).nom.size() <= kMorceau) {
+                --fin;
+                chemin.append('/').append(dossiers_.at(chaine.at(fin)).nom);
+            }
+            int nouveau = -1;
+            if (fin == k) {
+                nouveau = ::openat(fd, chemin.constData(),
+                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            } else if ((nouveau = OuvrirSansLien(fd, chemin.constData())) < 0 &&
+                       (errno == ENOSYS || errno == EPERM)) {
+                nomParNom_ = true;
+                continue;
+            }
+            if (nouveau < 0)
+                return -1;
+            garder(chaine.at(fin), nouveau);
+            fd = nouveau;
+            k = fin - 1;
+        }
+        return fd;
     }
 
     void garder(qsizetype i, int fd) {
@@ -179,7 +234,9 @@ private:
     }
 
     const QVector<DossierEnFile> &dossiers_;
+    int racine_ = -1;
     QVector<Entree> entrees_; // the last used last
+    bool nomParNom_ = false;  // the system cannot open a path without following links
 };
 
 // The state of one add.
@@ -269,19 +326,17 @@ void Garder(FichiersVus &vus, const char *nom, qint64 taille, qint64 date) {
 // the folders that could not be read.
 Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
     m.dossiers[i].liste = true;
-    const int parent = m.descripteurs.de(i);
-    if (parent < 0)
+    const int fd = m.descripteurs.ouvrir(i);
+    if (fd < 0)
         return m.illisible(i, errno);
-    Repertoire rep(::openat(parent, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!rep.ouvert())
-        return m.illisible(i, rep.erreur());
+    Entrees rep(fd);
     const QString dossier = m.catalogue.List1.at(i);
     const QString cleParent = m.prefixeCle + dossier;
     const QString prefixeChemin = JoindreChemin(dossier, QString());
     bool illisiblesVus = false;
     FichiersVus vus;
     Suite suite = Suite::Continuer;
-    while (const dirent *entree = rep.suivante()) {
+    while (const dirent64 *entree = rep.suivante()) {
         const char *nom = entree->d_name;
         const unsigned char type = entree->d_type;
         if (type == DT_REG && !PointOuPointPoint(nom)) {
@@ -294,7 +349,7 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
         } else if (!PointOuPointPoint(nom) &&
                    (type == DT_UNKNOWN || (type == DT_DIR && sousDossiers))) {
             struct stat st;
-            if (::fstatat(rep.fd(), nom, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (::fstatat(fd, nom, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno != ENOENT) {
                     suite = m.illisible(i, errno);
                     break;
