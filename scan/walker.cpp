@@ -2,6 +2,7 @@
 
 #include "catalogue/contexte.h"
 #include "catalogue/encodage.h"
+#include "catalogue/file_bornee.h"
 #include "catalogue/model.h"
 #include "scan/formats.h"
 
@@ -11,15 +12,20 @@
 #include <QStringBuilder>
 #include <QStringList>
 #include <QVector>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <limits>
 #include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -101,6 +107,7 @@ struct DossierEnFile {
     bool aLire = true;
     bool liste = false;
     bool illisible = false; // counted once among the folders that could not be read
+    bool confie = false;    // its files are examined by the Examinateur
     FichiersVus fichiers;
 };
 
@@ -239,6 +246,113 @@ private:
     bool nomParNom_ = false;  // the system cannot open a path without following links
 };
 
+// A descriptor that closes with its holder.
+class DescripteurPossede {
+public:
+    explicit DescripteurPossede(int fd = -1) : fd_(fd) {}
+    ~DescripteurPossede() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    DescripteurPossede(DescripteurPossede &&autre) noexcept : fd_(std::exchange(autre.fd_, -1)) {}
+    DescripteurPossede &operator=(DescripteurPossede &&autre) noexcept {
+        std::swap(fd_, autre.fd_);
+        return *this;
+    }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool TaillesALire(const FichiersVus &vus) {
+    return vus.tailles.contains(kTailleALire);
+}
+
+// Reads, through the folder's descriptor, the length and time of the files that its
+// listing met by their entry type. A file that vanished since is counted in disparus; one
+// that is no longer a regular file is left out. Returns 0, or the errno that kept the
+// files from being examined (vus is then emptied). Returns early once arret is set.
+int LireTailles(int fd, FichiersVus &vus, qsizetype &disparus,
+                const std::atomic<bool> *arret = nullptr) {
+    const char *nom = vus.noms.constData();
+    for (qsizetype k = 0; k < vus.tailles.size(); ++k) {
+        if (vus.tailles.at(k) == kTailleALire) {
+            struct stat st;
+            if (::fstatat(fd, nom, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT) {
+                    const int erreur = errno;
+                    vus = FichiersVus();
+                    return erreur;
+                }
+                ++disparus;
+            } else if (S_ISREG(st.st_mode)) {
+                vus.tailles[k] = st.st_size;
+                vus.dates[k] = st.st_mtim.tv_sec;
+            }
+            if (arret && (k & 255) == 0 && arret->load(std::memory_order_relaxed))
+                return 0;
+        }
+        nom += std::strlen(nom) + 1;
+    }
+    return 0;
+}
+
+// Reads the lengths and times of the files that the folder walk met, on a thread of its
+// own, while the walk lists the next folders: the second core does that work before the
+// file walk needs it. The folders come with a descriptor of their own and leave, in the
+// same order, with their files examined. Stops with its owner, dropping what is left.
+class Examinateur {
+public:
+    struct Dossier {
+        qsizetype index = -1;
+        DescripteurPossede fd;
+        FichiersVus vus;
+        int erreur = 0; // errno that kept the files from being examined
+        qsizetype disparus = 0;
+    };
+    using Prise = FileBornee<Dossier>::Prise;
+
+    Examinateur() = default;
+    ~Examinateur() {
+        arret_ = true;
+        entree_.arreter();
+        sortie_.arreter();
+        if (fil_.joinable())
+            fil_.join();
+    }
+    Examinateur(const Examinateur &) = delete;
+    Examinateur &operator=(const Examinateur &) = delete;
+
+    // Hands a folder over; waits while a few dozen wait already, so that few descriptors
+    // stay open.
+    void confier(Dossier dossier) {
+        if (!fil_.joinable())
+            fil_ = std::thread([this] { travailler(); });
+        entree_.deposer(std::move(dossier));
+    }
+    // The next folder examined, waiting for it at most the delay.
+    Prise prendre(Dossier &dossier, std::chrono::milliseconds delai) {
+        return sortie_.prendre(dossier, delai);
+    }
+
+private:
+    void travailler() {
+        Dossier d;
+        while (entree_.prendre(d) == Prise::Element) {
+            d.erreur = LireTailles(d.fd.fd(), d.vus, d.disparus, &arret_);
+            d.fd = DescripteurPossede();
+            if (!sortie_.deposer(std::move(d)))
+                break;
+        }
+    }
+
+    std::atomic<bool> arret_{false};
+    FileBornee<Dossier> entree_{64};
+    FileBornee<Dossier> sortie_{std::numeric_limits<std::size_t>::max()};
+    std::thread fil_;
+};
+
 // The state of one add.
 struct Marche {
     Marche(Catalogue &c, Contexte &x, const QLocale &locale, const QString &prefixe)
@@ -250,6 +364,7 @@ struct Marche {
     QString prefixeCle; // NomSource + " : "
     QVector<DossierEnFile> dossiers;
     Descripteurs descripteurs{dossiers};
+    Examinateur examinateur;
     dev_t peripherique = 0;
     qsizetype omises = 0;
     qsizetype nomsIllisibles = 0;
@@ -257,7 +372,7 @@ struct Marche {
 
     void queue(const QString &chemin, qsizetype parent, const QByteArray &nom, bool aLire) {
         catalogue.List1.append(chemin);
-        dossiers.append(DossierEnFile{parent, nom, aLire, false, false, {}});
+        dossiers.append(DossierEnFile{parent, nom, aLire, false, false, false, {}});
     }
 
     // Folder i, or what is left of it, could not be read: it stays as far as it got.
@@ -375,6 +490,15 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
     }
     if (suite == Suite::Continuer && rep.erreur() != 0)
         suite = m.illisible(i, rep.erreur());
+    if (suite == Suite::Continuer && sousDossiers && TaillesALire(vus)) {
+        // The files are examined beside the folder walk, through a descriptor of their own.
+        const int copie = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (copie < 0)
+            return m.illisible(i, errno);
+        m.dossiers[i].confie = true;
+        m.examinateur.confier({i, DescripteurPossede(copie), std::move(vus)});
+        return suite;
+    }
     m.dossiers[i].fichiers = std::move(vus);
     return suite;
 }
@@ -384,36 +508,37 @@ Suite LireDossiers(Marche &m, qsizetype i) {
     return Lister(m, i, true);
 }
 
-// Reads the length and time of the files that the listing met by their entry type. A
-// file that vanished since, or is no longer a regular file, is left out (a vanished one
-// counted); a folder whose files cannot be examined gives no files and is counted as
-// one that cannot be read.
-Suite LireTailles(Marche &m, qsizetype i, FichiersVus &vus) {
-    if (!vus.tailles.contains(kTailleALire))
-        return Suite::Continuer;
-    const int fd = m.descripteurs.de(i);
-    if (fd < 0) {
+// The files of queue entry i with their lengths and times: from the Examinateur, waiting
+// for them while letting events run, or read here. A folder whose files cannot be
+// examined gives none and is counted as one that cannot be read.
+Suite FichiersExamines(Marche &m, qsizetype i, FichiersVus &vus) {
+    if (!m.dossiers.at(i).confie) {
+        vus = std::move(m.dossiers[i].fichiers);
+        m.dossiers[i].fichiers = FichiersVus();
+        if (!TaillesALire(vus))
+            return Suite::Continuer;
+        const int fd = m.descripteurs.de(i);
+        const int erreur = fd < 0 ? errno : LireTailles(fd, vus, m.omises);
+        if (erreur == 0)
+            return Suite::Continuer;
         vus = FichiersVus();
-        return m.illisible(i, errno);
+        return m.illisible(i, erreur);
     }
-    const char *nom = vus.noms.constData();
-    for (qsizetype k = 0; k < vus.tailles.size(); ++k) {
-        if (vus.tailles.at(k) == kTailleALire) {
-            struct stat st;
-            if (::fstatat(fd, nom, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno != ENOENT) {
-                    vus = FichiersVus();
-                    return m.illisible(i, errno);
-                }
-                ++m.omises;
-            } else if (S_ISREG(st.st_mode)) {
-                vus.tailles[k] = st.st_size;
-                vus.dates[k] = st.st_mtim.tv_sec;
-            }
-        }
-        nom += std::strlen(nom) + 1;
+    Examinateur::Dossier d;
+    for (;;) {
+        const Examinateur::Prise prise = m.examinateur.prendre(d, std::chrono::milliseconds(5));
+        if (prise == Examinateur::Prise::Element)
+            break;
+        if (prise == Examinateur::Prise::Fin)
+            return Suite::Erreur;
+        const Suite suite = Ceder(m, StatutFichiers(), m.catalogue.nombreFiches());
+        if (suite != Suite::Continuer)
+            return suite;
     }
-    return Suite::Continuer;
+    Q_ASSERT(d.index == i);
+    m.omises += d.disparus;
+    vus = std::move(d.vus);
+    return d.erreur == 0 ? Suite::Continuer : m.illisible(i, d.erreur);
 }
 
 // The decoded names of the files of a folder that holds names not valid UTF-8 and that
@@ -440,9 +565,8 @@ Suite LireFichiers(Marche &m, qsizetype i, const char *motif) {
         if (suite != Suite::Continuer)
             return suite;
     }
-    FichiersVus vus = std::move(m.dossiers[i].fichiers);
-    m.dossiers[i].fichiers = FichiersVus();
-    const Suite lus = LireTailles(m, i, vus);
+    FichiersVus vus;
+    const Suite lus = FichiersExamines(m, i, vus);
     if (lus != Suite::Continuer)
         return lus;
     const bool tous = std::strcmp(motif, "*") == 0;
