@@ -79,6 +79,13 @@ bool NomInterdit(const char *nom) {
     return std::strpbrk(nom, "*\r\n") != nullptr;
 }
 
+bool EstAscii(const char *nom, qsizetype longueur) {
+    unsigned char ou = 0;
+    for (qsizetype k = 0; k < longueur; ++k)
+        ou |= static_cast<unsigned char>(nom[k]);
+    return ou < 0x80;
+}
+
 bool NomLisible(const char *nom, qsizetype longueur) {
     return EstUtf8Valide(nom, longueur);
 }
@@ -572,19 +579,26 @@ Suite LireFichiers(Marche &m, qsizetype i, const char *motif) {
     const bool tous = std::strcmp(motif, "*") == 0;
     QSet<QString> pris = vus.illisibles ? NomsPris(vus) : QSet<QString>();
     const QString prefixe = m.prefixeCle + JoindreChemin(m.catalogue.List1.at(i), QString());
+    FormatsRegionaux::TamponTaille tampon;
     const char *nom = vus.noms.constData();
     for (qsizetype k = 0; k < vus.tailles.size(); ++k) {
         const qsizetype longueur = qsizetype(std::strlen(nom));
         if (vus.tailles.at(k) != kTailleALire && (tous || ::fnmatch(motif, nom, 0) == 0)) {
-            const QString texte = QString::fromUtf8(nom, longueur);
-            if (!vus.illisibles || NomLisible(nom, longueur) || !pris.contains(texte)) {
-                if (vus.illisibles)
-                    pris.insert(texte);
-                m.catalogue.ajouterFiche(prefixe % texte % QLatin1Char('*') %
-                                         m.formats.taille(vus.tailles.at(k)) % QLatin1Char('*') %
-                                         m.formats.date(vus.dates.at(k)));
+            const QStringView taille = m.formats.taille(vus.tailles.at(k), tampon);
+            if (!vus.illisibles && EstAscii(nom, longueur)) {
+                // Most names: their bytes are their characters.
+                m.catalogue.ajouterFiche(prefixe % QLatin1String(nom, longueur) % u'*' % taille %
+                                         u'*' % m.formats.date(vus.dates.at(k)));
             } else {
-                ++m.nomsIllisibles;
+                const QString texte = QString::fromUtf8(nom, longueur);
+                if (!vus.illisibles || NomLisible(nom, longueur) || !pris.contains(texte)) {
+                    if (vus.illisibles)
+                        pris.insert(texte);
+                    m.catalogue.ajouterFiche(prefixe % texte % u'*' % taille % u'*' %
+                                             m.formats.date(vus.dates.at(k)));
+                } else {
+                    ++m.nomsIllisibles;
+                }
             }
         }
         nom += longueur + 1;
