@@ -26,6 +26,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -175,6 +176,18 @@ public:
         return fd;
     }
 
+    // Gives up the descriptor of queue entry i, kept and not the root's, to the caller;
+    // -1 when it is not kept.
+    int relacher(qsizetype i) {
+        for (qsizetype k = entrees_.size() - 1; k >= 0; --k)
+            if (entrees_.at(k).index == i && dossiers_.at(i).parent >= 0) {
+                const int fd = entrees_.at(k).fd;
+                entrees_.remove(k);
+                return fd;
+            }
+        return -1;
+    }
+
 private:
     static constexpr qsizetype kGardes = 16;
     // Longest path opened in one call, well below what the system accepts.
@@ -308,7 +321,8 @@ int LireTailles(int fd, FichiersVus &vus, qsizetype &disparus,
 // Reads the lengths and times of the files that the folder walk met, on a thread of its
 // own, while the walk lists the next folders: the second core does that work before the
 // file walk needs it. The folders come with a descriptor of their own and leave, in the
-// same order, with their files examined. Stops with its owner, dropping what is left.
+// same order, with their files examined; they go by lots, so that the thread wakes
+// seldom. Stops with its owner, dropping what is left.
 class Examinateur {
 public:
     struct Dossier {
@@ -318,7 +332,8 @@ public:
         int erreur = 0; // errno that kept the files from being examined
         qsizetype disparus = 0;
     };
-    using Prise = FileBornee<Dossier>::Prise;
+    using Lot = std::vector<Dossier>;
+    using Prise = FileBornee<Lot>::Prise;
 
     Examinateur() = default;
     ~Examinateur() {
@@ -331,32 +346,58 @@ public:
     Examinateur(const Examinateur &) = delete;
     Examinateur &operator=(const Examinateur &) = delete;
 
-    // Hands a folder over; waits while a few dozen wait already, so that few descriptors
+    // Hands a folder over. Waits while a few lots wait already, so that few descriptors
     // stay open.
     void confier(Dossier dossier) {
-        if (!fil_.joinable())
-            fil_ = std::thread([this] { travailler(); });
-        entree_.deposer(std::move(dossier));
+        lot_.push_back(std::move(dossier));
+        if (lot_.size() == kLot)
+            envoyer();
     }
-    // The next folder examined, waiting for it at most the delay.
+    // The next folder examined, waiting for it at most the delay; the folders handed over
+    // and not sent yet leave first.
     Prise prendre(Dossier &dossier, std::chrono::milliseconds delai) {
-        return sortie_.prendre(dossier, delai);
+        envoyer();
+        if (suivant_ == recus_.size()) {
+            const Prise prise = sortie_.prendre(recus_, delai);
+            if (prise != Prise::Element)
+                return prise;
+            suivant_ = 0;
+        }
+        dossier = std::move(recus_[suivant_++]);
+        return Prise::Element;
     }
 
 private:
+    static constexpr std::size_t kLot = 16;
+
+    void envoyer() {
+        if (lot_.empty())
+            return;
+        if (!fil_.joinable())
+            fil_ = std::thread([this] { travailler(); });
+        entree_.deposer(std::move(lot_));
+        lot_ = Lot();
+    }
+
     void travailler() {
-        Dossier d;
-        while (entree_.prendre(d) == Prise::Element) {
-            d.erreur = LireTailles(d.fd.fd(), d.vus, d.disparus, &arret_);
-            d.fd = DescripteurPossede();
-            if (!sortie_.deposer(std::move(d)))
+        Lot lot;
+        while (entree_.prendre(lot) == Prise::Element) {
+            for (Dossier &d : lot) {
+                d.erreur = LireTailles(d.fd.fd(), d.vus, d.disparus, &arret_);
+                d.fd = DescripteurPossede();
+            }
+            if (!sortie_.deposer(std::move(lot)))
                 break;
+            lot = Lot();
         }
     }
 
     std::atomic<bool> arret_{false};
-    FileBornee<Dossier> entree_{64};
-    FileBornee<Dossier> sortie_{std::numeric_limits<std::size_t>::max()};
+    Lot lot_;   // handed over, not sent yet
+    Lot recus_; // examined, taken from suivant_ on
+    std::size_t suivant_ = 0;
+    FileBornee<Lot> entree_{4};
+    FileBornee<Lot> sortie_{std::numeric_limits<std::size_t>::max()};
     std::thread fil_;
 };
 
@@ -372,6 +413,7 @@ struct Marche {
     QVector<DossierEnFile> dossiers;
     Descripteurs descripteurs{dossiers};
     Examinateur examinateur;
+    FichiersVus listage; // the files of the folder being listed
     dev_t peripherique = 0;
     qsizetype omises = 0;
     qsizetype nomsIllisibles = 0;
@@ -432,6 +474,17 @@ void AjouterSousDossier(Marche &m, qsizetype i, const QString &cleParent,
         ++(illisiblesVus ? m.nomsIllisibles : m.omises);
 }
 
+// A copy of the files a listing found, that holds no more room than they take: the listing
+// itself grows in a buffer kept from one folder to the next.
+FichiersVus CopieAjustee(const FichiersVus &vus) {
+    FichiersVus copie;
+    copie.noms = QByteArray(vus.noms.constData(), vus.noms.size());
+    copie.tailles = QVector<qint64>(vus.tailles.cbegin(), vus.tailles.cend());
+    copie.dates = QVector<qint64>(vus.dates.cbegin(), vus.dates.cend());
+    copie.illisibles = vus.illisibles;
+    return copie;
+}
+
 void Garder(FichiersVus &vus, const char *nom, qint64 taille, qint64 date) {
     const qsizetype longueur = qsizetype(std::strlen(nom));
     vus.noms.append(nom, longueur + 1);
@@ -452,11 +505,16 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
     if (fd < 0)
         return m.illisible(i, errno);
     Entrees rep(fd);
+    const qsizetype dejaEnFile = m.catalogue.List1.size();
     const QString dossier = m.catalogue.List1.at(i);
     const QString cleParent = m.prefixeCle + dossier;
     const QString prefixeChemin = JoindreChemin(dossier, QString());
     bool illisiblesVus = false;
-    FichiersVus vus;
+    FichiersVus &trouves = m.listage;
+    trouves.noms.resize(0);
+    trouves.tailles.resize(0);
+    trouves.dates.resize(0);
+    trouves.illisibles = false;
     Suite suite = Suite::Continuer;
     while (const dirent64 *entree = rep.suivante()) {
         const char *nom = entree->d_name;
@@ -467,7 +525,7 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
             if (NomInterdit(nom))
                 ++m.omises;
             else
-                Garder(vus, nom, kTailleALire, 0);
+                Garder(trouves, nom, kTailleALire, 0);
         } else if (!PointOuPointPoint(nom) &&
                    (type == DT_UNKNOWN || (type == DT_DIR && sousDossiers))) {
             struct stat st;
@@ -487,7 +545,7 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
                 if (NomInterdit(nom))
                     ++m.omises;
                 else
-                    Garder(vus, nom, st.st_size, st.st_mtim.tv_sec);
+                    Garder(trouves, nom, st.st_size, st.st_mtim.tv_sec);
             }
         }
         suite = sousDossiers ? Ceder(m, StatutDossiers(), m.catalogue.List1.size())
@@ -497,13 +555,15 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
     }
     if (suite == Suite::Continuer && rep.erreur() != 0)
         suite = m.illisible(i, rep.erreur());
+    FichiersVus vus = CopieAjustee(trouves);
     if (suite == Suite::Continuer && sousDossiers && TaillesALire(vus)) {
-        // The files are examined beside the folder walk, through a descriptor of their own.
-        const int copie = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (copie < 0)
+        // The files are examined beside the folder walk, through a descriptor of their own:
+        // the folder's own when the walk will not open its subfolders from it.
+        int propre = m.catalogue.List1.size() == dejaEnFile ? m.descripteurs.relacher(i) : -1;
+        if (propre < 0 && (propre = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0)
             return m.illisible(i, errno);
         m.dossiers[i].confie = true;
-        m.examinateur.confier({i, DescripteurPossede(copie), std::move(vus)});
+        m.examinateur.confier({i, DescripteurPossede(propre), std::move(vus)});
         return suite;
     }
     m.dossiers[i].fichiers = std::move(vus);
