@@ -188,8 +188,9 @@ public:
         return -1;
     }
 
-private:
     static constexpr qsizetype kGardes = 16;
+
+private:
     // Longest path opened in one call, well below what the system accepts.
     static constexpr qsizetype kMorceau = 1024;
     struct Entree {
@@ -558,8 +559,11 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
     FichiersVus vus = CopieAjustee(trouves);
     if (suite == Suite::Continuer && sousDossiers && TaillesALire(vus)) {
         // The files are examined beside the folder walk, through a descriptor of their own:
-        // the folder's own when the walk will not open its subfolders from it.
-        int propre = m.catalogue.List1.size() == dejaEnFile ? m.descripteurs.relacher(i) : -1;
+        // the folder's own unless the walk opens subfolders from it soon, while it is
+        // still kept (the folders listed until then each open one at least).
+        const bool bientot =
+            m.catalogue.List1.size() > dejaEnFile && dejaEnFile - i < Descripteurs::kGardes;
+        int propre = bientot ? -1 : m.descripteurs.relacher(i);
         if (propre < 0 && (propre = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0)
             return m.illisible(i, errno);
         m.dossiers[i].confie = true;
