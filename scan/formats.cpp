@@ -16,7 +16,9 @@ quint64 CentiemesDeKilo(qint64 octets) {
     return centiemes;
 }
 
-QString TexteCentiemesAvec(quint64 centiemes, const QString &separateurDecimal) {
+// Writes the text into tampon, which it then views.
+QStringView EcrireCentiemes(quint64 centiemes, QStringView separateurDecimal,
+                            FormatsRegionaux::TamponTaille &tampon) {
     // Written from the right: two decimals, the separator, then groups of three digits.
     char16_t chiffres[40];
     const qsizetype fin = sizeof(chiffres) / sizeof(chiffres[0]);
@@ -37,15 +39,19 @@ QString TexteCentiemesAvec(quint64 centiemes, const QString &separateurDecimal) 
         ++dansGroupe;
     } while (centiemes > 0);
 
-    QString texte;
-    texte.reserve(fin - pos + separateurDecimal.size());
-    texte.append(QStringView(chiffres + pos, finEntier - pos));
-    texte.append(separateurDecimal);
-    texte.append(QStringView(chiffres + finEntier, fin - finEntier));
-    return texte;
+    tampon.clear();
+    tampon.append(chiffres + pos, finEntier - pos);
+    tampon.append(separateurDecimal.utf16(), separateurDecimal.size());
+    tampon.append(chiffres + finEntier, fin - finEntier);
+    return QStringView(tampon.constData(), tampon.size());
 }
 
-QString TexteTailleAvec(qint64 octets, const QString &separateurDecimal) {
+QString TexteCentiemesAvec(quint64 centiemes, QStringView separateurDecimal) {
+    FormatsRegionaux::TamponTaille tampon;
+    return EcrireCentiemes(centiemes, separateurDecimal, tampon).toString();
+}
+
+QString TexteTailleAvec(qint64 octets, QStringView separateurDecimal) {
     return TexteCentiemesAvec(CentiemesDeKilo(octets), separateurDecimal);
 }
 
@@ -116,14 +122,25 @@ QString FormatsRegionaux::taille(qint64 octets) const {
     return TexteTailleAvec(octets, separateurDecimal_);
 }
 
+QStringView FormatsRegionaux::taille(qint64 octets, TamponTaille &tampon) const {
+    return EcrireCentiemes(CentiemesDeKilo(octets), separateurDecimal_, tampon);
+}
+
 QString FormatsRegionaux::date(qint64 secondesEpoch) {
+    if (secondesEpoch == derniereSeconde_ && secondeConnue_)
+        return derniereDate_;
     const time_t t = time_t(secondesEpoch);
     struct tm tm;
-    if (!localtime_r(&t, &tm))
-        return QString();
-    // A leap second has no place in QTime.
-    const QTime heure(tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec);
-    return date(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), heure);
+    QString texte;
+    if (localtime_r(&t, &tm)) {
+        // A leap second has no place in QTime.
+        const QTime heure(tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec);
+        texte = date(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), heure);
+    }
+    derniereSeconde_ = secondesEpoch;
+    secondeConnue_ = true;
+    derniereDate_ = texte;
+    return texte;
 }
 
 QString FormatsRegionaux::date(const QDate &jour, const QTime &heure) {

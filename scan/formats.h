@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QLocale>
 #include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
 
 // Size in kilobytes: bytes / 1024 to two decimals (a half to the even neighbour),
 // digits grouped by three with a plain space, the locale's decimal separator.
@@ -26,12 +28,17 @@ QString TexteDate(const QDateTime &date, const QLocale &locale = QLocale::system
 
 // The same two texts for a whole walk: the locale's formats are worked out once, and
 // date and time texts are kept by day and by second of the day, so that the many files
-// sharing a day or a time cost one formatting.
+// sharing a day or a time cost one formatting; the text of the last second asked is kept
+// whole, since files that follow one another often share it.
 class FormatsRegionaux {
 public:
     explicit FormatsRegionaux(const QLocale &locale = QLocale::system());
 
     QString taille(qint64 octets) const;
+    // The same text written into the caller's buffer, which it then views: no
+    // allocation, for texts made by the thousand.
+    using TamponTaille = QVarLengthArray<char16_t, 48>;
+    QStringView taille(qint64 octets, TamponTaille &tampon) const;
     // Seconds since 1970 (a file's modification time), in the local time zone of TZ.
     // Empty when the time cannot be placed in the calendar.
     QString date(qint64 secondesEpoch);
@@ -49,6 +56,9 @@ private:
     QString formatHeure_;
     QHash<qint64, QString> jours_; // by Julian day
     QHash<int, QString> heures_;   // by second of the day
+    qint64 derniereSeconde_ = 0;   // the last second asked, when secondeConnue_
+    bool secondeConnue_ = false;
+    QString derniereDate_;
 };
 
 // The long time format of the locale without its time-zone fields ("t" and the like)

@@ -2,6 +2,7 @@
 
 #include "catalogue/contexte.h"
 #include "catalogue/encodage.h"
+#include "catalogue/file_bornee.h"
 #include "catalogue/model.h"
 #include "scan/formats.h"
 
@@ -11,55 +12,55 @@
 #include <QStringBuilder>
 #include <QStringList>
 #include <QVector>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <limits>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// An open folder, read entry by entry in the order the file system gives.
-class Repertoire {
+// The entries of an open folder, read in the order the file system gives them straight
+// through its descriptor (which stays its owner's): no second descriptor per folder.
+class Entrees {
 public:
-    // Takes the descriptor over.
-    explicit Repertoire(int fd) {
-        if (fd < 0) {
-            erreur_ = errno;
-            return;
-        }
-        dir_ = ::fdopendir(fd);
-        if (!dir_) {
-            erreur_ = errno;
-            ::close(fd);
-        }
-    }
-    ~Repertoire() {
-        if (dir_)
-            ::closedir(dir_);
-    }
-    Repertoire(const Repertoire &) = delete;
-    Repertoire &operator=(const Repertoire &) = delete;
+    explicit Entrees(int fd) : fd_(fd) {}
 
-    bool ouvert() const { return dir_ != nullptr; }
-    // errno of the failed opening or of the failed read; 0 at a plain end.
+    // errno of the failed read; 0 at a plain end.
     int erreur() const { return erreur_; }
-    int fd() const { return ::dirfd(dir_); }
 
     // The next entry, or null at the end or on a read error.
-    const dirent *suivante() {
-        errno = 0;
-        const dirent *entree = ::readdir(dir_);
-        if (!entree)
-            erreur_ = errno;
+    const dirent64 *suivante() {
+        if (pos_ == fin_) {
+            const ssize_t lus = ::getdents64(fd_, tampon_, sizeof tampon_);
+            if (lus <= 0) {
+                erreur_ = lus < 0 ? errno : 0;
+                return nullptr;
+            }
+            pos_ = 0;
+            fin_ = size_t(lus);
+        }
+        const auto *entree = reinterpret_cast<const dirent64 *>(tampon_ + pos_);
+        pos_ += entree->d_reclen;
         return entree;
     }
 
 private:
-    DIR *dir_ = nullptr;
+    int fd_;
     int erreur_ = 0;
+    size_t pos_ = 0;
+    size_t fin_ = 0;
+    alignas(dirent64) char tampon_[32 * 1024];
 };
 
 enum class Suite { Continuer, Annule, Erreur };
@@ -77,6 +78,13 @@ bool PointOuPointPoint(const char *nom) {
 // The record layout cannot carry a star (it ends the fields) or a line break.
 bool NomInterdit(const char *nom) {
     return std::strpbrk(nom, "*\r\n") != nullptr;
+}
+
+bool EstAscii(const char *nom, qsizetype longueur) {
+    unsigned char ou = 0;
+    for (qsizetype k = 0; k < longueur; ++k)
+        ou |= static_cast<unsigned char>(nom[k]);
+    return ou < 0x80;
 }
 
 bool NomLisible(const char *nom, qsizetype longueur) {
@@ -107,59 +115,92 @@ struct DossierEnFile {
     bool aLire = true;
     bool liste = false;
     bool illisible = false; // counted once among the folders that could not be read
+    bool confie = false;    // its files are examined by the Examinateur
     FichiersVus fichiers;
 };
 
-// Descriptors of the folders opened last. A folder opens relative to its parent's
-// descriptor, and its parent's is almost always here: the breadth-first walk takes the
-// children of one folder one after the other. A few are kept, whatever the tree.
+// Opens the folder at a relative path of several names below the folder of descriptor fd,
+// in one call that follows no link on the way; -1 with errno set otherwise (ENOSYS or
+// EPERM: the system cannot resolve a path that way).
+int OuvrirSansLien(int fd, const char *chemin) {
+    open_how comment{};
+    comment.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    comment.resolve = RESOLVE_NO_SYMLINKS;
+    return int(::syscall(SYS_openat2, fd, chemin, &comment, sizeof comment));
+}
+
+// Descriptors of folders: the root's, kept for the whole walk, and those opened last. A
+// folder opens relative to its parent's descriptor. The breadth-first walk takes the
+// children of one folder one after the other, so that their parent is opened once for
+// them all; when it is not kept, it is opened in one call from its nearest ancestor that
+// is (the root at worst), through the names between them. Folders below the root are
+// never followed if they became links.
 class Descripteurs {
 public:
     explicit Descripteurs(const QVector<DossierEnFile> &dossiers) : dossiers_(dossiers) {}
     ~Descripteurs() {
         for (const Entree &e : entrees_)
             ::close(e.fd);
+        if (racine_ >= 0)
+            ::close(racine_);
     }
     Descripteurs(const Descripteurs &) = delete;
     Descripteurs &operator=(const Descripteurs &) = delete;
 
     // The descriptor of queue entry i, lent until the next call; -1 with errno set when
-    // it or one of its parents cannot be opened. Folders below the root are never
-    // followed if they became links.
+    // it or one of its parents cannot be opened.
     int de(qsizetype i) {
-        QVector<qsizetype> chaine; // entries still to open, the deepest first
-        int fd = -1;
-        for (qsizetype j = i;;) {
-            fd = trouver(j);
-            if (fd >= 0)
-                break;
-            chaine.append(j);
-            j = dossiers_.at(j).parent;
-            if (j < 0)
-                break;
+        const int fd = trouver(i);
+        return fd >= 0 ? fd : ouvrir(i);
+    }
+
+    // A new descriptor of queue entry i, whose entries are read from their start; lent
+    // and failing as de's.
+    int ouvrir(qsizetype i) {
+        const DossierEnFile &d = dossiers_.at(i);
+        if (d.parent < 0) {
+            if (racine_ >= 0)
+                ::close(racine_);
+            racine_ = ::open(d.nom.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            return racine_;
         }
-        for (qsizetype k = chaine.size() - 1; k >= 0; --k) {
-            const DossierEnFile &d = dossiers_.at(chaine.at(k));
-            const int nouveau = d.parent < 0
-                                    ? ::open(d.nom.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                                    : ::openat(fd, d.nom.constData(),
-                                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (nouveau < 0)
-                return -1;
-            garder(chaine.at(k), nouveau);
-            fd = nouveau;
-        }
+        int parent = trouver(d.parent);
+        if (parent < 0)
+            parent = atteindre(d.parent);
+        if (parent < 0)
+            return -1;
+        const int fd =
+            ::openat(parent, d.nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0)
+            garder(i, fd);
         return fd;
     }
 
-private:
+    // Gives up the descriptor of queue entry i, kept and not the root's, to the caller;
+    // -1 when it is not kept.
+    int relacher(qsizetype i) {
+        for (qsizetype k = entrees_.size() - 1; k >= 0; --k)
+            if (entrees_.at(k).index == i && dossiers_.at(i).parent >= 0) {
+                const int fd = entrees_.at(k).fd;
+                entrees_.remove(k);
+                return fd;
+            }
+        return -1;
+    }
+
     static constexpr qsizetype kGardes = 16;
+
+private:
+    // Longest path opened in one call, well below what the system accepts.
+    static constexpr qsizetype kMorceau = 1024;
     struct Entree {
         qsizetype index;
         int fd;
     };
 
     int trouver(qsizetype i) {
+        if (dossiers_.at(i).parent < 0)
+            return racine_;
         for (qsizetype k = entrees_.size() - 1; k >= 0; --k)
             if (entrees_.at(k).index == i) {
                 const Entree e = entrees_.at(k);
@@ -168,6 +209,48 @@ private:
                 return e.fd;
             }
         return -1;
+    }
+
+    // Opens queue entry i, which is not kept, from its nearest ancestor that is: by pieces
+    // of path no longer than kMorceau, or name by name where the system cannot open a
+    // path without following links.
+    int atteindre(qsizetype i) {
+        QVector<qsizetype> chaine; // entries still to open, the deepest first
+        int fd = -1;
+        for (qsizetype j = i; fd < 0; j = dossiers_.at(j).parent) {
+            chaine.append(j);
+            if (dossiers_.at(j).parent < 0)
+                break;
+            fd = trouver(dossiers_.at(j).parent);
+        }
+        if (fd < 0 && (fd = ouvrir(chaine.takeLast())) < 0)
+            return -1;
+        QByteArray chemin;
+        for (qsizetype k = chaine.size() - 1; k >= 0;) {
+            // The longest run of names from chaine[k] down that fits in one piece.
+            chemin = dossiers_.at(chaine.at(k)).nom;
+            qsizetype fin = k;
+            while (!nomParNom_ && fin > 0 &&
+                   chemin.size() + 1 + dossiers_.at(chaine.at(fin - 1)).nom.size() <= kMorceau) {
+                --fin;
+                chemin.append('/').append(dossiers_.at(chaine.at(fin)).nom);
+            }
+            int nouveau = -1;
+            if (fin == k) {
+                nouveau = ::openat(fd, chemin.constData(),
+                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            } else if ((nouveau = OuvrirSansLien(fd, chemin.constData())) < 0 &&
+                       (errno == ENOSYS || errno == EPERM)) {
+                nomParNom_ = true;
+                continue;
+            }
+            if (nouveau < 0)
+                return -1;
+            garder(chaine.at(fin), nouveau);
+            fd = nouveau;
+            k = fin - 1;
+        }
+        return fd;
     }
 
     void garder(qsizetype i, int fd) {
@@ -179,7 +262,144 @@ private:
     }
 
     const QVector<DossierEnFile> &dossiers_;
+    int racine_ = -1;
     QVector<Entree> entrees_; // the last used last
+    bool nomParNom_ = false;  // the system cannot open a path without following links
+};
+
+// A descriptor that closes with its holder.
+class DescripteurPossede {
+public:
+    explicit DescripteurPossede(int fd = -1) : fd_(fd) {}
+    ~DescripteurPossede() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    DescripteurPossede(DescripteurPossede &&autre) noexcept : fd_(std::exchange(autre.fd_, -1)) {}
+    DescripteurPossede &operator=(DescripteurPossede &&autre) noexcept {
+        std::swap(fd_, autre.fd_);
+        return *this;
+    }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool TaillesALire(const FichiersVus &vus) {
+    return vus.tailles.contains(kTailleALire);
+}
+
+// Reads, through the folder's descriptor, the length and time of the files that its
+// listing met by their entry type. A file that vanished since is counted in disparus; one
+// that is no longer a regular file is left out. Returns 0, or the errno that kept the
+// files from being examined (vus is then emptied). Returns early once arret is set.
+int LireTailles(int fd, FichiersVus &vus, qsizetype &disparus,
+                const std::atomic<bool> *arret = nullptr) {
+    const char *nom = vus.noms.constData();
+    for (qsizetype k = 0; k < vus.tailles.size(); ++k) {
+        if (vus.tailles.at(k) == kTailleALire) {
+            struct stat st;
+            if (::fstatat(fd, nom, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT) {
+                    const int erreur = errno;
+                    vus = FichiersVus();
+                    return erreur;
+                }
+                ++disparus;
+            } else if (S_ISREG(st.st_mode)) {
+                vus.tailles[k] = st.st_size;
+                vus.dates[k] = st.st_mtim.tv_sec;
+            }
+            if (arret && (k & 255) == 0 && arret->load(std::memory_order_relaxed))
+                return 0;
+        }
+        nom += std::strlen(nom) + 1;
+    }
+    return 0;
+}
+
+// Reads the lengths and times of the files that the folder walk met, on a thread of its
+// own, while the walk lists the next folders: the second core does that work before the
+// file walk needs it. The folders come with a descriptor of their own and leave, in the
+// same order, with their files examined; they go by lots, so that the thread wakes
+// seldom. Stops with its owner, dropping what is left.
+class Examinateur {
+public:
+    struct Dossier {
+        qsizetype index = -1;
+        DescripteurPossede fd;
+        FichiersVus vus;
+        int erreur = 0; // errno that kept the files from being examined
+        qsizetype disparus = 0;
+    };
+    using Lot = std::vector<Dossier>;
+    using Prise = FileBornee<Lot>::Prise;
+
+    Examinateur() = default;
+    ~Examinateur() {
+        arret_ = true;
+        entree_.arreter();
+        sortie_.arreter();
+        if (fil_.joinable())
+            fil_.join();
+    }
+    Examinateur(const Examinateur &) = delete;
+    Examinateur &operator=(const Examinateur &) = delete;
+
+    // Hands a folder over. Waits while a few lots wait already, so that few descriptors
+    // stay open.
+    void confier(Dossier dossier) {
+        lot_.push_back(std::move(dossier));
+        if (lot_.size() == kLot)
+            envoyer();
+    }
+    // The next folder examined, waiting for it at most the delay; the folders handed over
+    // and not sent yet leave first.
+    Prise prendre(Dossier &dossier, std::chrono::milliseconds delai) {
+        envoyer();
+        if (suivant_ == recus_.size()) {
+            const Prise prise = sortie_.prendre(recus_, delai);
+            if (prise != Prise::Element)
+                return prise;
+            suivant_ = 0;
+        }
+        dossier = std::move(recus_[suivant_++]);
+        return Prise::Element;
+    }
+
+private:
+    static constexpr std::size_t kLot = 16;
+
+    void envoyer() {
+        if (lot_.empty())
+            return;
+        if (!fil_.joinable())
+            fil_ = std::thread([this] { travailler(); });
+        entree_.deposer(std::move(lot_));
+        lot_ = Lot();
+    }
+
+    void travailler() {
+        Lot lot;
+        while (entree_.prendre(lot) == Prise::Element) {
+            for (Dossier &d : lot) {
+                d.erreur = LireTailles(d.fd.fd(), d.vus, d.disparus, &arret_);
+                d.fd = DescripteurPossede();
+            }
+            if (!sortie_.deposer(std::move(lot)))
+                break;
+            lot = Lot();
+        }
+    }
+
+    std::atomic<bool> arret_{false};
+    Lot lot_;   // handed over, not sent yet
+    Lot recus_; // examined, taken from suivant_ on
+    std::size_t suivant_ = 0;
+    FileBornee<Lot> entree_{4};
+    FileBornee<Lot> sortie_{std::numeric_limits<std::size_t>::max()};
+    std::thread fil_;
 };
 
 // The state of one add.
@@ -193,6 +413,8 @@ struct Marche {
     QString prefixeCle; // NomSource + " : "
     QVector<DossierEnFile> dossiers;
     Descripteurs descripteurs{dossiers};
+    Examinateur examinateur;
+    FichiersVus listage; // the files of the folder being listed
     dev_t peripherique = 0;
     qsizetype omises = 0;
     qsizetype nomsIllisibles = 0;
@@ -200,7 +422,7 @@ struct Marche {
 
     void queue(const QString &chemin, qsizetype parent, const QByteArray &nom, bool aLire) {
         catalogue.List1.append(chemin);
-        dossiers.append(DossierEnFile{parent, nom, aLire, false, false, {}});
+        dossiers.append(DossierEnFile{parent, nom, aLire, false, false, false, {}});
     }
 
     // Folder i, or what is left of it, could not be read: it stays as far as it got.
@@ -253,6 +475,17 @@ void AjouterSousDossier(Marche &m, qsizetype i, const QString &cleParent,
         ++(illisiblesVus ? m.nomsIllisibles : m.omises);
 }
 
+// A copy of the files a listing found, that holds no more room than they take: the listing
+// itself grows in a buffer kept from one folder to the next.
+FichiersVus CopieAjustee(const FichiersVus &vus) {
+    FichiersVus copie;
+    copie.noms = QByteArray(vus.noms.constData(), vus.noms.size());
+    copie.tailles = QVector<qint64>(vus.tailles.cbegin(), vus.tailles.cend());
+    copie.dates = QVector<qint64>(vus.dates.cbegin(), vus.dates.cend());
+    copie.illisibles = vus.illisibles;
+    return copie;
+}
+
 void Garder(FichiersVus &vus, const char *nom, qint64 taille, qint64 date) {
     const qsizetype longueur = qsizetype(std::strlen(nom));
     vus.noms.append(nom, longueur + 1);
@@ -269,19 +502,22 @@ void Garder(FichiersVus &vus, const char *nom, qint64 taille, qint64 date) {
 // the folders that could not be read.
 Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
     m.dossiers[i].liste = true;
-    const int parent = m.descripteurs.de(i);
-    if (parent < 0)
+    const int fd = m.descripteurs.ouvrir(i);
+    if (fd < 0)
         return m.illisible(i, errno);
-    Repertoire rep(::openat(parent, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!rep.ouvert())
-        return m.illisible(i, rep.erreur());
+    Entrees rep(fd);
+    const qsizetype dejaEnFile = m.catalogue.List1.size();
     const QString dossier = m.catalogue.List1.at(i);
     const QString cleParent = m.prefixeCle + dossier;
     const QString prefixeChemin = JoindreChemin(dossier, QString());
     bool illisiblesVus = false;
-    FichiersVus vus;
+    FichiersVus &trouves = m.listage;
+    trouves.noms.resize(0);
+    trouves.tailles.resize(0);
+    trouves.dates.resize(0);
+    trouves.illisibles = false;
     Suite suite = Suite::Continuer;
-    while (const dirent *entree = rep.suivante()) {
+    while (const dirent64 *entree = rep.suivante()) {
         const char *nom = entree->d_name;
         const unsigned char type = entree->d_type;
         if (type == DT_REG && !PointOuPointPoint(nom)) {
@@ -290,11 +526,11 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
             if (NomInterdit(nom))
                 ++m.omises;
             else
-                Garder(vus, nom, kTailleALire, 0);
+                Garder(trouves, nom, kTailleALire, 0);
         } else if (!PointOuPointPoint(nom) &&
                    (type == DT_UNKNOWN || (type == DT_DIR && sousDossiers))) {
             struct stat st;
-            if (::fstatat(rep.fd(), nom, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (::fstatat(fd, nom, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno != ENOENT) {
                     suite = m.illisible(i, errno);
                     break;
@@ -310,7 +546,7 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
                 if (NomInterdit(nom))
                     ++m.omises;
                 else
-                    Garder(vus, nom, st.st_size, st.st_mtim.tv_sec);
+                    Garder(trouves, nom, st.st_size, st.st_mtim.tv_sec);
             }
         }
         suite = sousDossiers ? Ceder(m, StatutDossiers(), m.catalogue.List1.size())
@@ -320,6 +556,20 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
     }
     if (suite == Suite::Continuer && rep.erreur() != 0)
         suite = m.illisible(i, rep.erreur());
+    FichiersVus vus = CopieAjustee(trouves);
+    if (suite == Suite::Continuer && sousDossiers && TaillesALire(vus)) {
+        // The files are examined beside the folder walk, through a descriptor of their own:
+        // the folder's own unless the walk opens subfolders from it soon, while it is
+        // still kept (the folders listed until then each open one at least).
+        const bool bientot =
+            m.catalogue.List1.size() > dejaEnFile && dejaEnFile - i < Descripteurs::kGardes;
+        int propre = bientot ? -1 : m.descripteurs.relacher(i);
+        if (propre < 0 && (propre = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0)
+            return m.illisible(i, errno);
+        m.dossiers[i].confie = true;
+        m.examinateur.confier({i, DescripteurPossede(propre), std::move(vus)});
+        return suite;
+    }
     m.dossiers[i].fichiers = std::move(vus);
     return suite;
 }
@@ -329,36 +579,37 @@ Suite LireDossiers(Marche &m, qsizetype i) {
     return Lister(m, i, true);
 }
 
-// Reads the length and time of the files that the listing met by their entry type. A
-// file that vanished since, or is no longer a regular file, is left out (a vanished one
-// counted); a folder whose files cannot be examined gives no files and is counted as
-// one that cannot be read.
-Suite LireTailles(Marche &m, qsizetype i, FichiersVus &vus) {
-    if (!vus.tailles.contains(kTailleALire))
-        return Suite::Continuer;
-    const int fd = m.descripteurs.de(i);
-    if (fd < 0) {
+// The files of queue entry i with their lengths and times: from the Examinateur, waiting
+// for them while letting events run, or read here. A folder whose files cannot be
+// examined gives none and is counted as one that cannot be read.
+Suite FichiersExamines(Marche &m, qsizetype i, FichiersVus &vus) {
+    if (!m.dossiers.at(i).confie) {
+        vus = std::move(m.dossiers[i].fichiers);
+        m.dossiers[i].fichiers = FichiersVus();
+        if (!TaillesALire(vus))
+            return Suite::Continuer;
+        const int fd = m.descripteurs.de(i);
+        const int erreur = fd < 0 ? errno : LireTailles(fd, vus, m.omises);
+        if (erreur == 0)
+            return Suite::Continuer;
         vus = FichiersVus();
-        return m.illisible(i, errno);
+        return m.illisible(i, erreur);
     }
-    const char *nom = vus.noms.constData();
-    for (qsizetype k = 0; k < vus.tailles.size(); ++k) {
-        if (vus.tailles.at(k) == kTailleALire) {
-            struct stat st;
-            if (::fstatat(fd, nom, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno != ENOENT) {
-                    vus = FichiersVus();
-                    return m.illisible(i, errno);
-                }
-                ++m.omises;
-            } else if (S_ISREG(st.st_mode)) {
-                vus.tailles[k] = st.st_size;
-                vus.dates[k] = st.st_mtim.tv_sec;
-            }
-        }
-        nom += std::strlen(nom) + 1;
+    Examinateur::Dossier d;
+    for (;;) {
+        const Examinateur::Prise prise = m.examinateur.prendre(d, std::chrono::milliseconds(5));
+        if (prise == Examinateur::Prise::Element)
+            break;
+        if (prise == Examinateur::Prise::Fin)
+            return Suite::Erreur;
+        const Suite suite = Ceder(m, StatutFichiers(), m.catalogue.nombreFiches());
+        if (suite != Suite::Continuer)
+            return suite;
     }
-    return Suite::Continuer;
+    Q_ASSERT(d.index == i);
+    m.omises += d.disparus;
+    vus = std::move(d.vus);
+    return d.erreur == 0 ? Suite::Continuer : m.illisible(i, d.erreur);
 }
 
 // The decoded names of the files of a folder that holds names not valid UTF-8 and that
@@ -385,27 +636,33 @@ Suite LireFichiers(Marche &m, qsizetype i, const char *motif) {
         if (suite != Suite::Continuer)
             return suite;
     }
-    FichiersVus vus = std::move(m.dossiers[i].fichiers);
-    m.dossiers[i].fichiers = FichiersVus();
-    const Suite lus = LireTailles(m, i, vus);
+    FichiersVus vus;
+    const Suite lus = FichiersExamines(m, i, vus);
     if (lus != Suite::Continuer)
         return lus;
     const bool tous = std::strcmp(motif, "*") == 0;
     QSet<QString> pris = vus.illisibles ? NomsPris(vus) : QSet<QString>();
     const QString prefixe = m.prefixeCle + JoindreChemin(m.catalogue.List1.at(i), QString());
+    FormatsRegionaux::TamponTaille tampon;
     const char *nom = vus.noms.constData();
     for (qsizetype k = 0; k < vus.tailles.size(); ++k) {
         const qsizetype longueur = qsizetype(std::strlen(nom));
         if (vus.tailles.at(k) != kTailleALire && (tous || ::fnmatch(motif, nom, 0) == 0)) {
-            const QString texte = QString::fromUtf8(nom, longueur);
-            if (!vus.illisibles || NomLisible(nom, longueur) || !pris.contains(texte)) {
-                if (vus.illisibles)
-                    pris.insert(texte);
-                m.catalogue.ajouterFiche(prefixe % texte % QLatin1Char('*') %
-                                         m.formats.taille(vus.tailles.at(k)) % QLatin1Char('*') %
-                                         m.formats.date(vus.dates.at(k)));
+            const QStringView taille = m.formats.taille(vus.tailles.at(k), tampon);
+            if (!vus.illisibles && EstAscii(nom, longueur)) {
+                // Most names: their bytes are their characters.
+                m.catalogue.ajouterFiche(prefixe % QLatin1String(nom, longueur) % u'*' % taille %
+                                         u'*' % m.formats.date(vus.dates.at(k)));
             } else {
-                ++m.nomsIllisibles;
+                const QString texte = QString::fromUtf8(nom, longueur);
+                if (!vus.illisibles || NomLisible(nom, longueur) || !pris.contains(texte)) {
+                    if (vus.illisibles)
+                        pris.insert(texte);
+                    m.catalogue.ajouterFiche(prefixe % texte % u'*' % taille % u'*' %
+                                             m.formats.date(vus.dates.at(k)));
+                } else {
+                    ++m.nomsIllisibles;
+                }
             }
         }
         nom += longueur + 1;

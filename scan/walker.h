@@ -27,11 +27,14 @@ struct BilanAjout {
 // breadth-first in the order the file system lists them, then the records of their
 // files. Stays on the file system of the root (a folder where another one is mounted is
 // catalogued, not entered); links, devices, pipes and sockets are not catalogued; names
-// beginning with "." are. Each folder is opened relative to its parent's descriptor, so
-// depth and path length have no limit. A folder that cannot be read gives no entries (or
-// those found before the failure) and is counted. A name that is not valid UTF-8 is
-// decoded with replacement characters; one that then reads like another name of its
-// folder is left out and counted, so that no two keys or records look alike.
+// beginning with "." are. Each folder is opened relative to its parent's descriptor, or
+// to that of its nearest ancestor still open through the names in between, never
+// following a link; so depth and path length have no limit. The lengths and times of
+// files are read on a second thread while the folders are listed. A folder that cannot
+// be read gives no entries (or those found before the failure) and is counted. A name
+// that is not valid UTF-8 is decoded with replacement characters; one that then reads
+// like another name of its folder is left out and counted, so that no two keys or
+// records look alike.
 // Enters and leaves the busy state through the context and reports status, progress and
 // the summary there. Termine: TableFichiers rebuilt. Annule (TraitementActif went false):
 // what was found stays, texts untouched, the busy state is Cancel's to leave. Erreur (the

@@ -134,6 +134,47 @@ private slots:
                      QDateTime(QDate(2002, 6, 20), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch()),
                  QString("20/06/2002"));
     }
+
+    // The text kept for the last second asked is that second's: files that follow one
+    // another with the same second, the next or the previous one, and the two seconds that
+    // read alike when summer time ends, each get the text TexteDate gives.
+    void dateDerniereSeconde_data() {
+        QTest::addColumn<QList<qint64>>("secondes");
+        const auto utc = [](int mois, int jour, int h, int min, int s) {
+            return QDateTime(QDate(2021, mois, jour), QTime(h, min, s), Qt::UTC).toSecsSinceEpoch();
+        };
+        const qint64 t = utc(6, 20, 14, 33, 17);
+        QTest::newRow("même seconde") << QList<qint64>{t, t, t, t + 1, t + 1, t};
+        QTest::newRow("voisines") << QList<qint64>{t - 1, t, t + 1, t, t - 1, t + 60, t};
+        QTest::newRow("minuit") << QList<qint64>{utc(6, 20, 21, 59, 59), utc(6, 20, 22, 0, 0),
+                                                 utc(6, 20, 22, 0, 0), utc(6, 20, 22, 0, 1)};
+        // 02:59:59 in summer time, then the same reading an hour later in winter time.
+        const qint64 automne = utc(10, 31, 0, 59, 59);
+        QTest::newRow("fin de l'heure d'été") << QList<qint64>{
+            automne, automne + 1, automne + 3600, automne, automne + 3600, automne + 3601};
+        const qint64 printemps = utc(3, 28, 0, 59, 59);
+        QTest::newRow("début de l'heure d'été")
+            << QList<qint64>{printemps, printemps + 1, printemps, printemps + 1, printemps + 2};
+    }
+    void dateDerniereSeconde() {
+        QFETCH(QList<qint64>, secondes);
+        const QLocale francais(QLocale::French, QLocale::France);
+        FormatsRegionaux formats(francais);
+        for (const qint64 s : secondes)
+            QCOMPARE(formats.date(s), TexteDate(QDateTime::fromSecsSinceEpoch(s), francais));
+    }
+
+    // The size written into a buffer is the size text, whatever the separator.
+    void tailleDansUnTampon() {
+        for (const QLocale &locale : {QLocale(QLocale::French, QLocale::France),
+                                      QLocale(QLocale::English, QLocale::UnitedStates)}) {
+            const FormatsRegionaux formats(locale);
+            FormatsRegionaux::TamponTaille tampon;
+            for (const qint64 octets : {qint64(-1), qint64(0), qint64(1536), qint64(12345678),
+                                        std::numeric_limits<qint64>::max()})
+                QCOMPARE(formats.taille(octets, tampon).toString(), TexteTaille(octets, locale));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFormats)

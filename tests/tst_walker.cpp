@@ -404,6 +404,42 @@ private slots:
         QVERIFY(c.List2().last().startsWith(QString(profond).chopped(2) + "/f.txt*0,00*"));
     }
 
+    // A folder that becomes a link while the walk runs is not followed, not even where the
+    // walk reaches a deeper folder in one call through the names above it. "a" becomes a
+    // link to a look-alike tree once "a/b/c" is queued; twenty folders are listed before
+    // "a/b/c" is, so that "a" and "a/b" need opening again unless the file system lists
+    // them last. Either "c" is read through the folder it was ("vrai.txt"), or it cannot be
+    // read; nothing of the other tree appears under "a".
+    void dossierDevenuLien() {
+        QTemporaryDir d;
+        const QString r = d.path();
+        Dossier(r + "/a/b/c");
+        EcrireFichier(r + "/a/b/c/vrai.txt", 1);
+        for (int n = 1; n <= 20; ++n) {
+            Dossier(r + QString("/p%1").arg(n));
+            Dossier(r + QString("/p1/q%1").arg(n));
+        }
+        Dossier(r + "/autre/b/c");
+        EcrireFichier(r + "/autre/b/c/faux.txt", 1);
+        Catalogue c;
+        ContexteTest ctx;
+        bool remplace = false;
+        ctx.aChaqueCession = [&](ContexteTest &) {
+            if (remplace || !c.List1.contains(r + "/a/b/c"))
+                return;
+            remplace = true;
+            QVERIFY(QFile::rename(r + "/a", r + "/a_avant"));
+            QVERIFY(QFile::link(r + "/autre", r + "/a"));
+        };
+        const BilanAjout bilan = AjoutSource(c, ctx, Options("S", r));
+        QVERIFY(remplace);
+        QCOMPARE(bilan.resultat, ResultatAjout::Termine);
+        QVERIFY(!Fiche(c, "S : " + r + "/a/b/c/faux.txt*"));
+        QVERIFY(Fiche(c, "S : " + r + "/autre/b/c/faux.txt*"));
+        const bool lu = Fiche(c, "S : " + r + "/a/b/c/vrai.txt*") != nullptr;
+        QCOMPARE(bilan.dossiersIllisibles, qsizetype(lu ? 0 : 1));
+    }
+
     // Names that are not valid UTF-8 are decoded as ever; those that would then read like
     // another name of their folder are left out and counted apart (for files, valid names
     // first).
