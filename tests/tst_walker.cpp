@@ -436,7 +436,7 @@ private slots:
         QCOMPARE(bilan.resultat, ResultatAjout::Termine);
         QVERIFY(!Fiche(c, "S : " + r + "/a/b/c/faux.txt*"));
         QVERIFY(Fiche(c, "S : " + r + "/autre/b/c/faux.txt*"));
-        const bool lu = Fiche(c, "S : " + r + "/a/b/c/vrai.txt*") != nullptr;
+        const bool lu = Fiche(c, "S : " + r + "/a/b/c/vrai.txt*").has_value();
         QCOMPARE(bilan.dossiersIllisibles, qsizetype(lu ? 0 : 1));
     }
 
