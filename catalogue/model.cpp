@@ -246,47 +246,23 @@ qsizetype Catalogue::retirerFiches(const QString &source, bool avecTable, Contex
                                    qint64 fait) {
     const qsizetype n = list2_.size();
     const QByteArray nom = source.toUtf8();
-    // The table follows the records in the same pass while it matches them entry for
-    // entry; otherwise it is made anew at the end.
-    bool table = avecTable && table_.size() == n + 1;
-    // While the table holds the records' very places it goes on sharing them; its own
-    // places are kept apart only from the first entry where it differs.
-    bool memesPlaces = table;
-    // The places kept go to new lists, filled as the pass goes: the old ones may be shared
-    // with a pass or a view, and changing them in place would copy them all at once.
+    // The places kept go to a new list, filled as the pass goes: the old one may be shared
+    // with a pass or a view, and changing it in place would copy it all at once.
     const QVector<quint64> fiches = list2_.places();
     QVector<quint64> gardees;
     gardees.reserve(n);
-    QVector<quint64> entrees;
     for (qsizetype i = 0; i < n; ++i) {
         if (contexte.finTranche()) {
             contexte.progression(fait + i);
             contexte.ceder();
         }
-        if (table && table_.place(i) != fiches.at(i)) {
-            if (!table_.egales(i, list2_, i)) {
-                table = false;
-            } else if (memesPlaces) {
-                memesPlaces = false;
-                entrees = gardees;
-                entrees.reserve(n + 1);
-            }
-        }
-        if (AppartientASource(list2_.octets(i), nom))
-            continue;
-        gardees.append(fiches.at(i));
-        if (table && !memesPlaces)
-            entrees.append(table_.place(i));
+        if (!AppartientASource(list2_.octets(i), nom))
+            gardees.append(fiches.at(i));
     }
     const qsizetype retires = n - gardees.size();
-    if (table && memesPlaces) {
-        table_.remplacer(gardees, 1);
-    } else if (table) {
-        entrees.append(table_.place(n));
-        table_.remplacer(std::move(entrees));
-    }
     list2_.remplacer(std::move(gardees));
-    if (!table && avecTable)
+    // The table follows the records: it shares their places, whatever it held before.
+    if (avecTable)
         synchroniserTable();
     invaliderIndexDossiers(contexte);
     return retires;
@@ -335,8 +311,6 @@ bool Catalogue::ConstruireTableFichiers(Contexte &contexte, Progression progress
 }
 
 void Catalogue::synchroniserTable() {
-    if (tableAJour())
-        return;
     table_ = list2_;
     table_.resize(list2_.size() + 1);
 }

@@ -174,12 +174,6 @@ BilanStatistiques CalculerStatistiques(const Catalogue &catalogue, const QString
     qint64 datePremiere = 0, dateDerniere = 0;
     qsizetype positionPremiere = -1, positionDerniere = -1;
 
-    // Where the path of a record of the source begins, when every record of it has the
-    // same prefix there: its first " : " is the one after the source's name.
-    const QString prefixe = source + QStringLiteral(" : ");
-    const qsizetype debutSource =
-        !toutes && prefixe.indexOf(QStringLiteral(" : ")) == source.size() ? prefixe.size() : -1;
-
     // A shared copy: the records stay as they were even if the list changes meanwhile.
     const ListeFiches fiches = catalogue.List2();
     const QByteArray sourceUtf8 = source.toUtf8();
@@ -195,15 +189,14 @@ BilanStatistiques CalculerStatistiques(const Catalogue &catalogue, const QString
         const QByteArrayView octets = fiches.octets(i);
         if (!toutes && !AppartientASource(octets, sourceUtf8))
             continue;
-        const QStringView fiche = decodeur.decoder(octets);
         ++s.fichiers;
+        // Only the end of the record is decoded, from the separator before its name: the
+        // short read needs no more. Any other form is decoded whole for the general cut.
+        const qsizetype debutNom = NomDeFiche(octets).data() - octets.data();
         Lecture l;
-        if (!LectureRapide(fiche,
-                           debutSource >= 0
-                               ? debutSource
-                               : vues_fiche_detail::DebutChemin(fiche.utf16(), fiche.size()),
-                           lecteur, l)) {
-            const VuesFiche v = DecouperVues(fiche);
+        if (debutNom == 0 ||
+            !LectureRapide(decodeur.decoder(octets.sliced(debutNom - 1)), 0, lecteur, l)) {
+            const VuesFiche v = DecouperVues(decodeur.decoder(octets));
             l.taille = v.taille;
             l.date = lecteur.date(v.date);
             l.nom = v.nom;
