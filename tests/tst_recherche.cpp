@@ -113,6 +113,13 @@ private slots:
                                       << "I" << false;
         QTest::newRow("eszett") << "ss"
                                 << "ß" << false;
+        // Texts that fold to ASCII from beyond it, against ASCII names.
+        QTest::newRow("signe kelvin tape") << "\u212A"
+                                           << "k.txt" << true;
+        QTest::newRow("s long tape") << "\u017Fa"
+                                     << "Sa.txt" << true;
+        QTest::newRow("texte hors ASCII, nom ASCII") << "é"
+                                                     << "e.txt" << false;
     }
     void comparaison() {
         QFETCH(QString, texte);
@@ -120,6 +127,9 @@ private slots:
         QFETCH(bool, contenu);
         const TexteReplie replie(texte);
         QCOMPARE(replie.contenuDans(nom), contenu);
+        // The same on the name as records keep it, in UTF-8.
+        DecodeurFiche decodeur;
+        QCOMPARE(replie.contenuDans(QByteArrayView(nom.toUtf8()), decodeur), contenu);
         QCOMPARE(replie.egalA(nom), QString::compare(texte, nom, Qt::CaseInsensitive) == 0);
     }
 
@@ -151,8 +161,31 @@ private slots:
         QFETCH(bool, egal);
         const TexteReplie replie(texte);
         QCOMPARE(replie.contenuDans(nom), contenu);
+        DecodeurFiche decodeur;
+        QCOMPARE(replie.contenuDans(QByteArrayView(nom.toUtf8()), decodeur), contenu);
         QCOMPARE(replie.egalA(nom), egal);
         QCOMPARE(Replier(texte) == Replier(nom), egal);
+    }
+
+    // The name of a record cut from its UTF-8 bytes is the name cut from its text.
+    void nomDesOctets_data() {
+        QTest::addColumn<QString>("fiche");
+        QTest::newRow("linux") << "CD : /media/cd/Photos/a.jpg*1,50*20/06/2002 16:33:17";
+        QTest::newRow("windows") << "X : D:\\Photos\\été.jpg*1,50*20/06/2002";
+        QTest::newRow("accents partout") << "Clé : /Été/日本 é.txt*1,00*01/01/2001";
+        QTest::newRow("racine") << "CD : /a*0,00*01/01/2000";
+        QTest::newRow("sans etoile") << "X : D:\\a.txt";
+        QTest::newRow("sans separateur") << "X : a.txt*1*d";
+        QTest::newRow("sans source") << "/a/b.txt*1*d";
+        QTest::newRow("etoile dans la source") << "a/b*c : /x/y.txt*1*d";
+        QTest::newRow("nom vide") << "CD : /dossier/*1*d";
+        QTest::newRow("vide") << "";
+    }
+    void nomDesOctets() {
+        QFETCH(QString, fiche);
+        const QByteArray octets = fiche.toUtf8();
+        QCOMPARE(QString::fromUtf8(NomDeFiche(QByteArrayView(octets))),
+                 NomDeFiche(QStringView(fiche)).toString());
     }
 
     // One catalogue holding both forms: each search finds both, and shows each name as stored.
