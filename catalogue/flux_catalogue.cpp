@@ -20,7 +20,7 @@ constexpr qsizetype kPieceMin = 256 * 1024;
 // once the stream is known to match.
 FluxCatalogue::FluxCatalogue(const Catalogue &catalogue)
     : catalogue_(catalogue), fichesInitiales_(catalogue.nombreFiches()),
-      deflateur_(std::make_unique<Deflateur>(kNiveauCatalogue, 1)),
+      deflateur_(std::make_unique<Deflateur>(kNiveauCatalogue, 2)),
       puits_([this](QByteArrayView octets) {
           paquet_.append(octets);
           return true;

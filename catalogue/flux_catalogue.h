@@ -66,7 +66,9 @@ private:
     bool sectionEnvoyee_ = false;
     bool cloture_ = false;
 
-    // One thread packs: the walk takes the other core. Dropped with the stream.
+    // Two threads pack: the walk's own two threads wait on the file system much of the
+    // time, and the records come faster than one thread packs them. The bytes do not
+    // depend on the number of threads. Dropped with the stream.
     std::unique_ptr<Deflateur> deflateur_;
     QByteArray paquet_;
     PuitsOctets puits_;

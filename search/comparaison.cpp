@@ -1,5 +1,7 @@
 #include "search/comparaison.h"
 
+#include "catalogue/encodage.h"
+
 #include <algorithm>
 
 namespace {
@@ -56,13 +58,10 @@ TexteReplie::TexteReplie(QStringView texte) : replie_(Replier(texte)), longueur_
 bool TexteReplie::contenuDans(QByteArrayView nom, DecodeurFiche &decodeur) const {
     if (replie_.isEmpty())
         return true;
+    if (!EstAscii(nom))
+        return contenuDans(decodeur.decoder(nom));
     const auto *h = reinterpret_cast<const unsigned char *>(nom.data());
     const qsizetype n = nom.size();
-    bool ascii = true;
-    for (qsizetype i = 0; i < n && ascii; ++i)
-        ascii = h[i] < 0x80;
-    if (!ascii)
-        return contenuDans(decodeur.decoder(nom));
     // An ASCII name folds to ASCII: a text that does not cannot occur in it.
     if (replieAscii_.isEmpty())
         return false;
