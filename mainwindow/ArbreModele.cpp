@@ -18,12 +18,16 @@ void ArbreModele::recharger(const Catalogue &catalogue) {
     images_ = catalogue.images();
     racines_ = catalogue.racines();
     const qsizetype n = noeuds_.size();
+    // Roots and children are listed in node order, every node after its parent: the rank
+    // of a node among its siblings is how many of them came before it, counted in one pass
+    // over the nodes instead of a visit to half a million lists of children.
     rangs_.fill(0, n);
-    for (qsizetype r = 0; r < racines_.size(); ++r)
-        rangs_[racines_[r]] = r;
-    for (const QVector<qsizetype> &enfants : std::as_const(enfants_))
-        for (qsizetype r = 0; r < enfants.size(); ++r)
-            rangs_[enfants[r]] = r;
+    QVector<qsizetype> suivants(n, 0); // the rank of the next child of each node
+    qsizetype racine = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype parent = noeuds_.at(i).parent;
+        rangs_[i] = parent < 0 ? racine++ : suivants[parent]++;
+    }
     endResetModel();
     liberation_.start();
 }

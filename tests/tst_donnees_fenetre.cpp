@@ -426,6 +426,35 @@ private slots:
         QTEST(sources, "sources");
     }
 
+    // Every folder sits at its rank among its siblings, as the catalogue lists them, after
+    // removals too; the model agrees with itself throughout.
+    void rangsDesNoeuds() {
+        Catalogue c;
+        c.ajouterRacine("A : /", "A");
+        c.ajouterEnfant("A : /", "A : /x", "x");
+        c.ajouterRacine("B : /", "B");
+        c.ajouterEnfant("A : /", "A : /y", "y");
+        c.ajouterEnfant("A : /x", "A : /x/p", "p");
+        c.ajouterEnfant("B : /", "B : /z", "z");
+        c.ajouterEnfant("A : /", "A : /w", "w");
+        c.ajouterEnfant("A : /x", "A : /x/q", "q");
+        ArbreModele modele;
+        QAbstractItemModelTester testeur(&modele,
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (const QString &retiree : {QString(), QString("A : /y"), QString("A : /x/p")}) {
+            if (!retiree.isEmpty())
+                c.supprimerNoeud(c.indexNoeud(retiree));
+            modele.recharger(c);
+            for (qsizetype i = 0; i < c.nombreNoeuds(); ++i) {
+                const qsizetype parent = c.noeud(i).parent;
+                const QVector<qsizetype> &freres = parent < 0 ? c.racines() : c.enfants(parent);
+                const QModelIndex index = modele.indexDe(i);
+                QCOMPARE(index.row(), freres.indexOf(i));
+                QCOMPARE(modele.index(index.row(), 0, index.parent()), index);
+            }
+        }
+    }
+
     void exporterCatalogueVide() {
         general_->catalogue.vider();
         frmMain w(*general_);
