@@ -68,7 +68,6 @@ public:
     void reprendre(const ListeFiches &autre, qsizetype i) { ajouterPlace(autre.place(i)); }
     // An empty list over the same blocks, for reprendre().
     ListeFiches vueVide() const;
-    bool memesBlocs(const ListeFiches &autre) const { return blocs_ == autre.blocs_; }
     // True when both entries are the same record, written once (cheap) or twice.
     bool egales(qsizetype i, const ListeFiches &autre, qsizetype j) const;
 
