@@ -26,7 +26,7 @@ template <typename Recherche> void Mesurer(const char *nom, Recherche recherche)
         const double debut = SecondesProcesseur();
         recherche(sortie);
         meilleur = std::min(meilleur, SecondesProcesseur() - debut);
-        trouves = sortie.lignes.size();
+        trouves = sortie.nombre();
     }
     std::printf("%s %.4f %zu\n", nom, meilleur, trouves);
 }

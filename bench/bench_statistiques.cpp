@@ -55,7 +55,7 @@ int main(int argc, char **argv) {
     Mesurer("recherche", [&] {
         SortieListe sortie;
         RechercherNom(catalogue, contexte, nom, sortie);
-        return qsizetype(sortie.lignes.size());
+        return qsizetype(sortie.nombre());
     });
     return 0;
 }

@@ -14,10 +14,13 @@ inline double SecondesProcesseur() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// Keeps the rows as the window's model does: a shared copy of each record.
+// Keeps the rows as the window's model does: the place of each record, a shared copy of
+// each folder's key.
 class SortieListe : public SortieRecherche {
 public:
-    std::vector<QString> lignes;
-    void fichier(const QString &fiche) override { lignes.push_back(fiche); }
-    void dossier(const NoeudDossier &noeud) override { lignes.push_back(noeud.cle); }
+    ListeFiches fiches;
+    std::vector<QString> dossiers;
+    std::size_t nombre() const { return std::size_t(fiches.size()) + dossiers.size(); }
+    void fichier(const ListeFiches &liste, qsizetype i) override { fiches.reprendre(liste, i); }
+    void dossier(const NoeudDossier &noeud) override { dossiers.push_back(noeud.cle); }
 };

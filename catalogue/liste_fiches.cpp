@@ -73,6 +73,16 @@ bool ListeFiches::egales(qsizetype i, const ListeFiches &autre, qsizetype j) con
     return octets(i) == autre.octets(j);
 }
 
+void ListeFiches::reprendre(const ListeFiches &autre, qsizetype i) {
+    if (blocs_ != autre.blocs_ && isEmpty())
+        blocs_ = autre.blocs_;
+    const quint64 p = autre.place(i);
+    if (blocs_ == autre.blocs_ || p == kVide)
+        ajouterPlace(p);
+    else
+        append(autre.octets(i));
+}
+
 void ListeFiches::ajouterPlace(quint64 place) {
     if (vides_ > 0) {
         places_.resize(places_.size() + vides_, kVide);

@@ -64,8 +64,9 @@ public:
 
     void append(QByteArrayView utf8) { ajouterPlace(blocs_->ecrire(utf8)); }
     void append(const QString &fiche) { append(QByteArrayView(fiche.toUtf8())); }
-    // Appends record i of a list over the same blocks, without copying its bytes.
-    void reprendre(const ListeFiches &autre, qsizetype i) { ajouterPlace(autre.place(i)); }
+    // Appends record i of another list: by its place when both lists share their blocks,
+    // which an empty list does from then on; by its bytes otherwise.
+    void reprendre(const ListeFiches &autre, qsizetype i);
     // An empty list over the same blocks, for reprendre().
     ListeFiches vueVide() const;
     // True when both entries are the same record, written once (cheap) or twice.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QLocale>
 #include <QStringView>
@@ -20,12 +21,15 @@ public:
     // Hundredths of a kilobyte: digits, grouped or not by spaces or by the separator that is
     // not the decimal one, then at most two decimals.
     std::optional<qint64> taille(QStringView texte) const;
+    // The same on UTF-8 bytes: the usual form is read there, any other decoded first.
+    std::optional<qint64> taille(QByteArrayView utf8) const;
 
     // Seconds since the start of Julian day 0, local time as written: a date (three numbers,
     // or two around a month name of the locale or of English), then maybe a time (hours,
     // minutes, maybe seconds, maybe AM or PM). A date alone is midnight. A two-digit year
     // lies between 1930 and 2029, as Windows reads it.
     std::optional<qint64> date(QStringView texte) const;
+    std::optional<qint64> date(QByteArrayView utf8) const;
 
 private:
     enum Champ { Jour, Mois, Annee };
@@ -46,9 +50,11 @@ private:
     };
 
     std::optional<qint64> tailleAvec(QStringView texte, char16_t decimal) const;
-    // The usual form read at once into `valeur` (nothing for a date that does not exist);
-    // false when the text has another form.
-    bool DateCourante(QStringView texte, std::optional<qint64> &valeur) const;
+    // The usual form read at once: its value, kSansDate for a date that does not exist,
+    // kAutreForme when the text has another form.
+    static constexpr qint64 kSansDate = -1;
+    static constexpr qint64 kAutreForme = -2;
+    template <typename Car> qint64 DateCourante(const Car *s, qsizetype n) const;
     bool lireJetons(QStringView texte, JetonsDate &j) const;
     std::optional<qint64> dateDe(const JetonsDate &j) const;
 

@@ -13,7 +13,9 @@ namespace {
 class SortieConsole : public SortieRecherche {
 public:
     explicit SortieConsole(Console &console) : console_(console) {}
-    void fichier(const QString &fiche) override { ecrire(LigneFichier(fiche)); }
+    void fichier(const ListeFiches &fiches, qsizetype i) override {
+        ecrire(LigneFichier(fiches.at(i)));
+    }
     void dossier(const NoeudDossier &noeud) override { ecrire(LigneDossier(noeud)); }
     // All duplicates: each row begins with the number of its group.
     void groupe(qsizetype numero) override { groupe_ = QString::number(numero); }

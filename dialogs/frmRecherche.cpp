@@ -71,8 +71,8 @@ public:
         fenetre_->definirPlage(minimum, maximum);
     }
     void progression(qint64 valeur) override { fenetre_->definirValeur(valeur); }
-    void fichier(const QString &fiche) override {
-        fenetre_->modele_->ajouterFichier(fiche, groupe_);
+    void fichier(const ListeFiches &fiches, qsizetype i) override {
+        fenetre_->modele_->ajouterFichier(fiches, i, groupe_);
     }
     void dossier(const NoeudDossier &noeud) override { fenetre_->modele_->ajouterDossier(noeud); }
     void groupe(qsizetype numero) override { groupe_ = numero; }

@@ -33,12 +33,11 @@ int ModeleResultats::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : NombreColonnes;
 }
 
-QString ModeleResultats::texte(const Ligne &ligne, const QVector<LigneResultat> &dossiers,
-                               int colonne) {
+QString ModeleResultats::texte(const Ligne &ligne, const Sources &sources, int colonne) {
     if (colonne == ColGroupe)
         return ligne.groupe > 0 ? QString::number(ligne.groupe) : QString();
     if (ligne.dossier >= 0) {
-        const LigneResultat &d = dossiers[ligne.dossier];
+        const LigneResultat &d = sources.dossiers[ligne.dossier];
         switch (colonne) {
         case ColNom:
             return d.nom;
@@ -50,9 +49,10 @@ QString ModeleResultats::texte(const Ligne &ligne, const QVector<LigneResultat> 
             return d.chemin;
         }
     }
+    const QString fiche = sources.fiches.at(ligne.fiche);
     if (colonne == ColChemin)
-        return ligne.fiche.left(LongueurCleDossier(ligne.fiche));
-    const VuesFiche v = DecouperVues(ligne.fiche);
+        return fiche.left(LongueurCleDossier(fiche));
+    const VuesFiche v = DecouperVues(fiche);
     switch (colonne) {
     case ColNom:
         return v.nom.toString();
@@ -67,7 +67,7 @@ QVariant ModeleResultats::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return QVariant();
     if (role == Qt::DisplayRole)
-        return texte(lignes_[stockage(index.row())], dossiers_, index.column());
+        return texte(lignes_[stockage(index.row())], sources(), index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (index.column() == ColTaille || index.column() == ColGroupe
@@ -111,9 +111,11 @@ void ModeleResultats::vider() {
     beginResetModel();
     // A million rows and their sort keys take a while to free: on the pool, as old keys are.
     QThreadPool::globalInstance()->start(
-        [lignes = std::exchange(lignes_, {}), dossiers = std::exchange(dossiers_, {}),
-         cles = std::exchange(clesDossiers_, {}), tri = std::exchange(tri_, Tri())] {
+        [lignes = std::exchange(lignes_, {}), fiches = std::exchange(fiches_, {}),
+         dossiers = std::exchange(dossiers_, {}), cles = std::exchange(clesDossiers_, {}),
+         tri = std::exchange(tri_, Tri())] {
             Q_UNUSED(lignes)
+            Q_UNUSED(fiches)
             Q_UNUSED(dossiers)
             Q_UNUSED(cles)
             Q_UNUSED(tri)
@@ -131,14 +133,15 @@ void ModeleResultats::vider() {
         finirAttente();
 }
 
-void ModeleResultats::ajouterFichier(const QString &fiche, qsizetype groupe) {
-    attente_.push_back({fiche, -1, groupe});
+void ModeleResultats::ajouterFichier(const ListeFiches &fiches, qsizetype i, qsizetype groupe) {
+    fiches_.reprendre(fiches, i);
+    attente_.push_back({fiches_.size() - 1, -1, groupe});
 }
 
 void ModeleResultats::ajouterDossier(const NoeudDossier &noeud) {
     dossiers_.append(LigneDossier(noeud));
     clesDossiers_.append(noeud.cle);
-    attente_.push_back({QString(), dossiers_.size() - 1, 0});
+    attente_.push_back({-1, dossiers_.size() - 1, 0});
 }
 
 void ModeleResultats::publier() {
@@ -207,9 +210,9 @@ void ModeleResultats::lancerTri() {
     }
     abandon_ = std::make_shared<std::atomic_bool>(false);
     veilleur_.setFuture(QtConcurrent::run(
-        [lignes = lignes_, dossiers = dossiers_, lecteur = lecteur_, locale = locale_,
-         abandon = abandon_](Tri tri) {
-            calculerTri(tri, {lignes, dossiers, lecteur, locale}, *abandon);
+        [lignes = lignes_, fiches = fiches_, dossiers = dossiers_, lecteur = lecteur_,
+         locale = locale_, abandon = abandon_](Tri tri) {
+            calculerTri(tri, {lignes, fiches, dossiers, lecteur, locale}, *abandon);
             return tri;
         },
         std::move(tri)));
@@ -254,8 +257,9 @@ LigneResultat ModeleResultats::ligne(int rang) const {
     if (rang < 0 || rang >= rowCount())
         return LigneResultat();
     const Ligne &l = lignes_[stockage(rang)];
-    return {texte(l, dossiers_, ColNom), texte(l, dossiers_, ColTaille),
-            texte(l, dossiers_, ColDate), texte(l, dossiers_, ColChemin)};
+    const Sources s = sources();
+    return {texte(l, s, ColNom), texte(l, s, ColTaille), texte(l, s, ColDate),
+            texte(l, s, ColChemin)};
 }
 
 ModeleResultats::Emplacement ModeleResultats::emplacement(int rang) const {
@@ -264,7 +268,7 @@ ModeleResultats::Emplacement ModeleResultats::emplacement(int rang) const {
     const Ligne &l = lignes_[stockage(rang)];
     if (l.dossier >= 0)
         return {clesDossiers_.at(l.dossier), QString()};
-    return {texte(l, dossiers_, ColChemin), texte(l, dossiers_, ColNom)};
+    return {texte(l, sources(), ColChemin), texte(l, sources(), ColNom)};
 }
 
 bool ModeleResultats::calculerCles(Tri &tri, const Sources &sources,
@@ -278,11 +282,13 @@ bool ModeleResultats::calculerCles(Tri &tri, const Sources &sources,
                 return false;
             const Ligne &l = sources.lignes[i];
             QStringView taille, date;
+            QString fiche;
             if (l.dossier >= 0) {
                 taille = sources.dossiers[l.dossier].taille;
                 date = sources.dossiers[l.dossier].date;
             } else {
-                const VuesFiche v = DecouperVues(l.fiche);
+                fiche = sources.fiches.at(l.fiche);
+                const VuesFiche v = DecouperVues(fiche);
                 taille = v.taille;
                 date = v.date;
             }
@@ -302,7 +308,7 @@ bool ModeleResultats::calculerCles(Tri &tri, const Sources &sources,
         const Ligne &l = sources.lignes[i];
         tri.cles.push_back(collateur.sortKey(
             tri.colonne == ColGroupe ? QStringLiteral("%1").arg(l.groupe, 20, 10, QLatin1Char('0'))
-                                     : texte(l, sources.dossiers, tri.colonne)));
+                                     : texte(l, sources, tri.colonne)));
     }
     return true;
 }

@@ -15,8 +15,8 @@
 
 // The rows of the search window's result list: "Nom", "Taille (Ko)", "Date", "Chemin",
 // and "Groupe" for all duplicates (the window hides it for the other searches).
-// A file row keeps its record (a shared copy, no text of its own) and cuts it when
-// shown, so a million rows stay small. Rows found by a running search wait until
+// A file row keeps its record's place in the catalogue's blocks, no text of its own, and
+// decodes it when shown, so a million rows stay small. Rows found by a running search wait until
 // publier() shows them. Once a column is chosen, rows stay in its order, rows added later
 // included: "Nom" and "Chemin" by their text (locale order, whatever the case), sizes and
 // dates by their value (LecteurValeurs), texts that cannot be read after all the others.
@@ -40,7 +40,7 @@ public:
     void vider();
     // groupe: the row's group of all duplicates (from 1), 0 for the other searches. Rows of
     // even groups are shaded, so that groups stand apart in arrival order.
-    void ajouterFichier(const QString &fiche, qsizetype groupe = 0);
+    void ajouterFichier(const ListeFiches &fiches, qsizetype i, qsizetype groupe = 0);
     void ajouterDossier(const NoeudDossier &noeud);
     // Shows the rows added since the last call.
     void publier();
@@ -77,7 +77,7 @@ public:
     // One stored row. Public only so that it can be declared relocatable: a million rows
     // then grow by moving their block, not row by row.
     struct Ligne {
-        QString fiche;          // a file row's record
+        qsizetype fiche = -1;   // a file row's index in fiches_
         qsizetype dossier = -1; // or a folder row's index in dossiers_
         qsizetype groupe = 0;
     };
@@ -102,17 +102,18 @@ private:
     // What a sort reads. The other thread reads shared copies taken beforehand.
     struct Sources {
         const QVector<Ligne> &lignes;
+        const ListeFiches &fiches;
         const QVector<LigneResultat> &dossiers;
         const LecteurValeurs &lecteur;
         const QLocale &locale;
     };
 
-    static QString texte(const Ligne &ligne, const QVector<LigneResultat> &dossiers, int colonne);
+    static QString texte(const Ligne &ligne, const Sources &sources, int colonne);
     // Adds the keys of the rows that have none yet; false when stopped halfway.
     static bool calculerCles(Tri &tri, const Sources &sources, const std::atomic_bool &abandon);
     // The keys and the whole order; false when stopped halfway.
     static bool calculerTri(Tri &tri, const Sources &sources, const std::atomic_bool &abandon);
-    Sources sources() const { return {lignes_, dossiers_, lecteur_, locale_}; }
+    Sources sources() const { return {lignes_, fiches_, dossiers_, lecteur_, locale_}; }
     qsizetype stockage(int rang) const { return tri_.colonne < 0 ? rang : ordre_[rang]; }
     // Starts the sort asked for, at once or on the other thread; a sort still running
     // there is dropped.
@@ -125,6 +126,7 @@ private:
 
     // Implicitly shared: the other thread's copy costs nothing until a row is added.
     QVector<Ligne> lignes_;
+    ListeFiches fiches_; // the records of the file rows, shown or waiting
     QVector<LigneResultat> dossiers_;
     QStringList clesDossiers_; // the key of each folder of dossiers_
     std::vector<Ligne> attente_;

@@ -55,22 +55,51 @@ TexteReplie::TexteReplie(QStringView texte) : replie_(Replier(texte)), longueur_
         replieAscii_ = replie_.toLatin1();
 }
 
+namespace {
+
+// A byte with A-Z folded; bytes from 0x80 up stay as they are.
+struct TablePli {
+    unsigned char octet[256];
+    constexpr TablePli() : octet() {
+        for (int c = 0; c < 256; ++c)
+            octet[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+};
+constexpr TablePli kPli;
+
+// True when no character of the UTF-8 name may fold to an ASCII letter or change under
+// composition, so that an ASCII text is found in its bytes as in its characters: every
+// character below U+0300 (lead bytes up to 0xCB), and no U+017F, which folds to "s".
+bool ReplieCommeAscii(const unsigned char *s, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (s[i] >= 0xCC || (s[i] == 0xC5 && i + 1 < n && s[i + 1] == 0xBF))
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool TexteReplie::contenuDans(QByteArrayView nom, DecodeurFiche &decodeur) const {
     if (replie_.isEmpty())
         return true;
-    if (!EstAscii(nom))
-        return contenuDans(decodeur.decoder(nom));
-    const auto *h = reinterpret_cast<const unsigned char *>(nom.data());
     const qsizetype n = nom.size();
-    // An ASCII name folds to ASCII: a text that does not cannot occur in it.
-    if (replieAscii_.isEmpty())
-        return false;
-    const auto *aiguille = reinterpret_cast<const unsigned char *>(replieAscii_.constData());
     const qsizetype m = replieAscii_.size();
-    const auto plier = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    // An ASCII name folds to ASCII: a text that does not cannot occur in it.
+    if (m == 0)
+        return !EstAscii(nom) && contenuDans(decodeur.decoder(nom));
+    const auto *h = reinterpret_cast<const unsigned char *>(nom.data());
+    unsigned char haut = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        haut |= h[i];
+    if ((haut & 0x80) != 0 && !ReplieCommeAscii(h, n))
+        return contenuDans(decodeur.decoder(nom));
+    const auto *aiguille = reinterpret_cast<const unsigned char *>(replieAscii_.constData());
+    const unsigned char premier = aiguille[0];
     for (qsizetype i = 0; i + m <= n; ++i) {
-        qsizetype j = 0;
-        while (j < m && plier(h[i + j]) == aiguille[j])
+        if (kPli.octet[h[i]] != premier)
+            continue;
+        qsizetype j = 1;
+        while (j < m && kPli.octet[h[i + j]] == aiguille[j])
             ++j;
         if (j == m)
             return true;

@@ -73,7 +73,7 @@ BilanRecherche RechercherNom(const Catalogue &catalogue, Contexte &contexte,
         DecodeurFiche decodeur;
         for (qsizetype i = 0; i < fiches.size(); ++i) {
             if (convient(fiches.octets(i), decodeur)) {
-                sortie.fichier(fiches.at(i));
+                sortie.fichier(fiches, i);
                 ++bilan.trouves;
             }
             if (!Continuer(contexte, i))
@@ -162,7 +162,7 @@ BilanRecherche RechercherDoubles(const Catalogue &catalogue, Contexte &contexte,
                 TailleEtDate(fiche, finCle, v);
                 if ((!criteres.memeTaille || taille.egalA(v.taille)) &&
                     (!criteres.memeDate || date.egalA(v.date))) {
-                    sortie.fichier(fiche.toString());
+                    sortie.fichier(fiches, i);
                     ++bilan.trouves;
                 }
             }

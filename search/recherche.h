@@ -73,11 +73,12 @@ LigneResultat LigneDossier(const NoeudDossier &noeud);
 QString CheminDossier(QStringView cle);
 
 // Receives the matches of a search as they are found, files in record order, then
-// folders in node order. A record is handed over whole (its fields are cut on demand).
+// folders in node order. A record is handed over as its place in the list searched: a
+// sink that keeps it takes the place (ListeFiches::reprendre) and decodes it when shown.
 class SortieRecherche {
 public:
     virtual ~SortieRecherche() = default;
-    virtual void fichier(const QString &fiche) = 0;
+    virtual void fichier(const ListeFiches &fiches, qsizetype i) = 0;
     virtual void dossier(const NoeudDossier &noeud) = 0;
     // All duplicates: the files that follow, up to the next call, form group `numero`
     // (from 1).

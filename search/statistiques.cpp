@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -44,14 +45,15 @@ class EntreesExtensions {
 public:
     explicit EntreesExtensions(QVector<TailleExtension> &extensions) : extensions_(extensions) {}
 
-    // The entry of the extension packed as `cle` (Paquet), taken from `nom` when it is new.
+    // The entry of the extension packed as `cle` (Paquet); the extension of `nom` when it
+    // does not pack.
     TailleExtension &entree(QStringView nom, quint64 cle) {
         if (cle != kSansPaquet) {
             Recente &r = recentes_[(cle * 0x9E3779B97F4A7C15ull) >> 60];
             if (r.indice < 0 || r.cle != cle) {
                 auto trouvee = paquets_.constFind(cle);
                 if (trouvee == paquets_.cend())
-                    trouvee = paquets_.insert(cle, nouvelle(nom));
+                    trouvee = paquets_.insert(cle, nouvelle(Depaqueter(cle)));
                 r = Recente{cle, *trouvee};
             }
             return extensions_[r.indice];
@@ -59,21 +61,21 @@ public:
         Extension(nom, pli_);
         auto trouvee = textes_.find(pli_);
         if (trouvee == textes_.end())
-            trouvee = textes_.emplace(pli_, nouvelle(nom)).first;
+            trouvee = textes_.emplace(pli_, nouvelle(QString::fromStdU16String(pli_))).first;
         return extensions_[trouvee->second];
     }
 
     static constexpr quint64 kSansPaquet = ~quint64(0);
 
-    // The extension of the characters s[point + 1, fin) packed, kSansPaquet when it does
-    // not fit.
-    static quint64 Paquet(const char16_t *s, qsizetype point, qsizetype fin) {
+    // The extension of the characters (UTF-16 units or UTF-8 bytes) s[point + 1, fin)
+    // packed, kSansPaquet when it does not fit.
+    template <typename Car> static quint64 Paquet(const Car *s, qsizetype point, qsizetype fin) {
         const qsizetype longueur = fin - 1 - point;
         if (longueur > 7)
             return kSansPaquet;
         quint64 cle = quint64(longueur) << 56;
         for (qsizetype k = 0; k < longueur; ++k) {
-            char16_t u = s[point + 1 + k];
+            char16_t u = char16_t(std::make_unsigned_t<Car>(s[point + 1 + k]));
             if (u >= 0x80)
                 return kSansPaquet;
             if (u >= u'A' && u <= u'Z')
@@ -96,9 +98,15 @@ public:
     }
 
 private:
-    qsizetype nouvelle(QStringView nom) {
-        Extension(nom, pli_);
-        extensions_.append(TailleExtension{QString::fromStdU16String(pli_), 0, 0});
+    // The text of a packed extension: its letters, already folded.
+    static QString Depaqueter(quint64 cle) {
+        QString texte;
+        for (quint64 k = 0; k < (cle >> 56); ++k)
+            texte.append(QChar(char16_t((cle >> (8 * k)) & 0xFF)));
+        return texte;
+    }
+    qsizetype nouvelle(const QString &extension) {
+        extensions_.append(TailleExtension{extension, 0, 0});
         return extensions_.size() - 1;
     }
 
@@ -116,42 +124,37 @@ private:
 
 // What the pass reads of a record.
 struct Lecture {
-    QStringView taille;
+    std::optional<qint64> taille;
     std::optional<qint64> date;
-    QStringView nom;       // enough of the name to hold its extension
     quint64 extension = 0; // packed, as EntreesExtensions::Paquet gives it
+    QStringView nom;       // the name, when its extension does not pack
 };
 
-// The usual record, "source : /path/name.ext*size*dd/mm/yyyy hh:mm:ss", read with one short
-// look back from its first star instead of a cut of the whole record; `debut` is where its
-// path begins. False for any other form, which then goes through the general cut.
-bool LectureRapide(QStringView fiche, qsizetype debut, const LecteurValeurs &lecteur, Lecture &l) {
-    const char16_t *s = fiche.utf16();
-    const qsizetype n = fiche.size();
-    const qsizetype etoile = fiche.indexOf(QLatin1Char('*'));
-    if (etoile < 0 || etoile <= debut || n - etoile < 21 || s[n - 20] != u'*')
+// The usual record, "source : /path/name.ext*size*dd/mm/yyyy hh:mm:ss", read on its UTF-8
+// bytes without decoding them: every mark it looks for is ASCII. `fin` is the record from
+// the separator before its name, `etoile` the place there of its first star. False for any
+// other form, and for an extension that does not pack, which then go through the general cut.
+bool LectureRapide(QByteArrayView fin, qsizetype etoile, const LecteurValeurs &lecteur,
+                   Lecture &l) {
+    const char *s = fin.data();
+    const qsizetype n = fin.size();
+    if (n - etoile < 21 || s[n - 20] != '*')
         return false;
     // A date read there holds no star, so that star is the record's last one.
-    l.date = lecteur.date(fiche.mid(n - 19));
+    l.date = lecteur.date(fin.sliced(n - 19));
     if (!l.date)
         return false;
-    const char16_t sep = s[debut] == u'/' ? u'/' : u'\\';
+    const char sep = s[0];
     qsizetype p = etoile - 1;
-    while (p >= debut && s[p] != u'.' && s[p] != sep)
+    while (s[p] != '.' && s[p] != sep)
         --p;
-    // Without any separator the name would run into the source's name.
-    if (p < debut)
-        return false;
-    l.taille = fiche.mid(etoile + 1, n - 20 - etoile - 1);
-    const bool premier = p == 0 || (p - 1 >= debut && s[p - 1] == sep);
-    if (s[p] == sep || p == etoile - 1 || premier) {
+    l.taille = lecteur.taille(fin.sliced(etoile + 1, n - 20 - etoile - 1));
+    if (s[p] == sep || p == etoile - 1 || s[p - 1] == sep) {
         l.extension = 0;
-        l.nom = QStringView();
-    } else {
-        l.extension = EntreesExtensions::Paquet(s, p, etoile);
-        l.nom = fiche.mid(p - 1, etoile - p + 1);
+        return true;
     }
-    return true;
+    l.extension = EntreesExtensions::Paquet(s, p, etoile);
+    return l.extension != EntreesExtensions::kSansPaquet;
 }
 
 } // namespace
@@ -190,20 +193,22 @@ BilanStatistiques CalculerStatistiques(const Catalogue &catalogue, const QString
         if (!toutes && !AppartientASource(octets, sourceUtf8))
             continue;
         ++s.fichiers;
-        // Only the end of the record is decoded, from the separator before its name: the
-        // short read needs no more. Any other form is decoded whole for the general cut.
-        const qsizetype debutNom = NomDeFiche(octets).data() - octets.data();
+        // The usual record is read on its bytes from the separator before its name; any
+        // other form is decoded whole for the general cut. Without a separator the name
+        // would run into the source's name.
+        const QByteArrayView nom = NomDeFiche(octets);
+        const qsizetype debutNom = nom.data() - octets.data();
         Lecture l;
         if (debutNom == 0 ||
-            !LectureRapide(decodeur.decoder(octets.sliced(debutNom - 1)), 0, lecteur, l)) {
+            !LectureRapide(octets.sliced(debutNom - 1), nom.size() + 1, lecteur, l)) {
             const VuesFiche v = DecouperVues(decodeur.decoder(octets));
-            l.taille = v.taille;
+            l.taille = lecteur.taille(v.taille);
             l.date = lecteur.date(v.date);
             l.nom = v.nom;
             l.extension = EntreesExtensions::Paquet(v.nom);
         }
 
-        const std::optional<qint64> taille = lecteur.taille(l.taille);
+        const std::optional<qint64> taille = l.taille;
         if (taille) {
             s.total += *taille;
             const Gros g{*taille, i};

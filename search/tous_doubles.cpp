@@ -405,7 +405,7 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
         bilan.centiemesEnTrop += r.enTrop;
         sortie.groupe(bilan.groupes);
         for (qsizetype p = table.groupes[r.groupe].premier; p >= 0; p = table.suivant[p]) {
-            sortie.fichier(fiches.at(candidats[std::size_t(p)]));
+            sortie.fichier(fiches, candidats[std::size_t(p)]);
             ++bilan.fichiers;
         }
         if (!Continuer(contexte, fin))

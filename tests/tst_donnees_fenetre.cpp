@@ -158,8 +158,8 @@ private slots:
         QAbstractItemModelTester testeur(&m,
                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
         const Catalogue &c = general_->catalogue;
-        for (const QString &f : c.List2())
-            m.ajouterFichier(f);
+        for (qsizetype i = 0; i < c.List2().size(); ++i)
+            m.ajouterFichier(c.List2(), i);
         m.ajouterDossier(c.noeud(1));
         m.publier();
         m.trierPar(ModeleResultats::ColTaille);
@@ -172,7 +172,12 @@ private slots:
         QCOMPARE(Colonne(m, 2),
                  QStringList({"01/01/2001", "01/01/2001", "20/06/2002 16:33:17",
                               "15/03/2003 08:00:00", "6/20/2003 4:33:17 PM", "jamais", ""}));
-        m.ajouterFichier(QStringLiteral("CD : /e.txt*1,00*31/12/2002"));
+        {
+            // A record of another list, gone before its row is shown: the row keeps it.
+            ListeFiches autre;
+            autre.append(QStringLiteral("CD : /e.txt*1,00*31/12/2002"));
+            m.ajouterFichier(autre, 0);
+        }
         m.publier();
         QCOMPARE(m.ligne(3).nom, QStringLiteral("e.txt"));
         // The path keeps its text order.
@@ -203,8 +208,8 @@ private slots:
         QSignalSpy etat(&differe, &ModeleResultats::etatTri);
         const Catalogue &c = general_->catalogue;
         for (ModeleResultats *m : {&differe, &immediat}) {
-            for (const QString &f : c.List2())
-                m->ajouterFichier(f);
+            for (qsizetype i = 0; i < c.List2().size(); ++i)
+                m->ajouterFichier(c.List2(), i);
             m->ajouterDossier(c.noeud(1));
             m->publier();
         }
@@ -221,11 +226,12 @@ private slots:
         QCOMPARE(etat.size(), 2 * clics.size());
         QCOMPARE(etat.last().at(0).toBool(), false);
 
-        const QString ajout = QStringLiteral("CD : /e.txt*0,01*31/12/2002");
+        ListeFiches ajout;
+        ajout.append(QStringLiteral("CD : /e.txt*0,01*31/12/2002"));
         differe.trierPar(ModeleResultats::ColTaille);
         immediat.trierPar(ModeleResultats::ColTaille);
         for (ModeleResultats *m : {&differe, &immediat}) {
-            m->ajouterFichier(ajout);
+            m->ajouterFichier(ajout, 0);
             m->publier();
         }
         QTRY_VERIFY(!differe.triEnCours());
@@ -239,8 +245,8 @@ private slots:
 
         auto ephemere = std::make_unique<ModeleResultats>();
         ephemere->definirSeuilTriDiffere(0);
-        for (const QString &f : c.List2())
-            ephemere->ajouterFichier(f);
+        for (qsizetype i = 0; i < c.List2().size(); ++i)
+            ephemere->ajouterFichier(c.List2(), i);
         ephemere->publier();
         ephemere->trierPar(ModeleResultats::ColNom);
         ephemere.reset();

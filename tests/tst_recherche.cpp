@@ -33,7 +33,9 @@ protected:
 class SortieLignes : public SortieRecherche {
 public:
     QList<LigneResultat> lignes;
-    void fichier(const QString &fiche) override { lignes << LigneFichier(fiche); }
+    void fichier(const ListeFiches &fiches, qsizetype i) override {
+        lignes << LigneFichier(fiches.at(i));
+    }
     void dossier(const NoeudDossier &noeud) override { lignes << LigneDossier(noeud); }
 };
 
@@ -120,6 +122,27 @@ private slots:
                                      << "Sa.txt" << true;
         QTest::newRow("texte hors ASCII, nom ASCII") << "é"
                                                      << "e.txt" << false;
+        // ASCII texts against names holding other characters, compared on their bytes.
+        QTest::newRow("accents autour") << "photo"
+                                        << "étéPHOTO_é.jpg" << true;
+        QTest::newRow("accent dans le texte cherche") << "ete"
+                                                      << "ÉTÉ_ete.txt" << true;
+        QTest::newRow("s long dans le nom") << "ps"
+                                            << "pſ.txt" << true;
+        QTest::newRow("a l'octet pres") << "é"
+                                        << "É" << true;
+        QTest::newRow("nom tres long")
+            << "photo" << QString(300, QLatin1Char('x')) + "Photo" << true;
+    }
+
+    // A name compared on its bytes holds the ASCII texts it holds as characters only if no
+    // character below U+0300 but U+017F folds to ASCII.
+    void replisVersAscii() {
+        for (char32_t c = 0x80; c < 0x300; ++c) {
+            const QString replie = Replier(QString(QChar(c)));
+            QVERIFY2(replie.at(0).unicode() >= 0x80 || c == 0x17F,
+                     qPrintable(QString::number(c, 16)));
+        }
     }
     void comparaison() {
         QFETCH(QString, texte);

@@ -14,7 +14,9 @@ namespace {
 class SortieTexte : public SortieRecherche {
 public:
     QStringList lignes;
-    void fichier(const QString &fiche) override { ajouter(LigneFichier(fiche)); }
+    void fichier(const ListeFiches &fiches, qsizetype i) override {
+        ajouter(LigneFichier(fiches.at(i)));
+    }
     void dossier(const NoeudDossier &noeud) override { ajouter(LigneDossier(noeud)); }
     void groupe(qsizetype numero) override { groupe_ = QString::number(numero); }
 

@@ -27,7 +27,9 @@ namespace {
 class SortieLignes : public SortieRecherche {
 public:
     QList<LigneResultat> lignes;
-    void fichier(const QString &fiche) override { lignes << LigneFichier(fiche); }
+    void fichier(const ListeFiches &fiches, qsizetype i) override {
+        lignes << LigneFichier(fiches.at(i));
+    }
     void dossier(const NoeudDossier &noeud) override { lignes << LigneDossier(noeud); }
 };
 

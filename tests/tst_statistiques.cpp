@@ -133,6 +133,8 @@ private slots:
             QStringLiteral("a : b : /x/f.png*14,00*20/06/2002 16:33:17"),
             QStringLiteral("a : b : x.png*15,00*20/06/2002 16:33:17"),
             QStringLiteral("S : /a/f.jpg**20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/été.JPG*1\u00a0234,56*29/02/2004 10:00:00"),
+            QStringLiteral("S : /a/f.jpg*1,00*29/02/2003 10:00:00"),
         };
         Catalogue catalogue;
         for (const QString &f : fiches)

@@ -26,8 +26,8 @@ protected:
 class SortieGroupes : public SortieRecherche {
 public:
     QStringList lignes;
-    void fichier(const QString &fiche) override {
-        const LigneResultat l = LigneFichier(fiche);
+    void fichier(const ListeFiches &fiches, qsizetype i) override {
+        const LigneResultat l = LigneFichier(fiches.at(i));
         lignes << QString::number(groupe_) + QLatin1Char('|') + l.nom + QLatin1Char('|') + l.chemin;
     }
     void dossier(const NoeudDossier &) override { QFAIL("no folder row"); }

@@ -12,7 +12,9 @@ namespace {
 class SortieNoms : public SortieRecherche {
 public:
     QStringList noms;
-    void fichier(const QString &fiche) override { noms << LigneFichier(fiche).nom; }
+    void fichier(const ListeFiches &fiches, qsizetype i) override {
+        noms << LigneFichier(fiches.at(i)).nom;
+    }
     void dossier(const NoeudDossier &noeud) override { noms << QStringLiteral("[") + noeud.texte; }
 };
 
