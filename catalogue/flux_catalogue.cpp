@@ -3,22 +3,57 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/contexte.h"
 #include "catalogue/deflateur.h"
+#include "catalogue/encodage.h"
 #include "catalogue/fichier_sur.h"
 #include "catalogue/model.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
 // Pieces handed to the packing thread: at least this large but for the last one.
 constexpr qsizetype kPieceMin = 256 * 1024;
+constexpr qsizetype kPieceDepliee = 64 * 1024;
+
+// Unpacks a whole zlib stream and hands over each line of its text, without its CR LF,
+// from byte debut on. False when the stream is damaged or does not end with a whole line.
+bool Deplier(const QByteArray &paquet, qint64 debut,
+             const std::function<void(QByteArrayView)> &recevoir) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(paquet.constData()));
+    z.avail_in = uInt(paquet.size());
+    QByteArray piece(kPieceDepliee, Qt::Uninitialized);
+    QByteArray lignes; // the text not handed over yet, from a line's start
+    int r = Z_OK;
+    while (r == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef *>(piece.data());
+        z.avail_out = uInt(piece.size());
+        r = inflate(&z, Z_NO_FLUSH);
+        if (r != Z_OK && r != Z_STREAM_END)
+            break;
+        QByteArrayView produit(piece.constData(), piece.size() - qsizetype(z.avail_out));
+        const qsizetype saut = qsizetype(std::min<qint64>(debut, produit.size()));
+        debut -= saut;
+        lignes.append(produit.sliced(saut));
+        qsizetype pos = 0;
+        for (qsizetype fin; (fin = lignes.indexOf("\r\n", pos)) >= 0; pos = fin + 2)
+            recevoir(QByteArrayView(lignes).sliced(pos, fin - pos));
+        lignes.remove(0, pos);
+    }
+    inflateEnd(&z);
+    return r == Z_STREAM_END && debut == 0 && lignes.isEmpty();
+}
 
 } // namespace
 
 // The packed text is kept in memory, a fraction of the text: the file is only replaced
 // once the stream is known to match.
-FluxCatalogue::FluxCatalogue(const Catalogue &catalogue)
+FluxCatalogue::FluxCatalogue(Catalogue &catalogue)
     : catalogue_(catalogue), fichesInitiales_(catalogue.nombreFiches()),
       deflateur_(std::make_unique<Deflateur>(kNiveauCatalogue, 2)),
       puits_([this](QByteArrayView octets) {
@@ -44,7 +79,8 @@ void FluxCatalogue::envoyer(bool tout) {
     const qsizetype noeuds = catalogue_.nombreNoeuds();
     const qsizetype fiches = catalogue_.nombreFiches();
     if (noeuds < noeudsEnvoyes_ || fiches < fichesEnvoyees_ || fiches < fichesInitiales_ ||
-        (sectionEnvoyee_ && noeuds != noeudsEnvoyes_)) {
+        (sectionEnvoyee_ && noeuds != noeudsEnvoyes_) ||
+        (fichesPrises_ > 0 && fiches != fichesEnvoyees_)) {
         abandonner();
         return;
     }
@@ -69,10 +105,61 @@ void FluxCatalogue::envoyer(bool tout) {
         abandonner();
 }
 
+bool FluxCatalogue::fiche(QByteArrayView utf8) {
+    if (!actif_)
+        return false;
+    if (fichesPrises_ == 0) {
+        // The nodes are complete: they, "[Fichiers]" and the records already there go first.
+        envoyer(true);
+        if (!actif_)
+            return false;
+        debutPrises_ = encodeur_.total();
+    }
+    const qsizetype avant = encodeur_.enAttente();
+    encodeur_.ficheUtf8(utf8);
+    if (encodeur_.inadapte() || encodeur_.total() > LongueurTexteMax()) {
+        abandonner(avant);
+        return false;
+    }
+    ++fichesPrises_;
+    if (encodeur_.enAttente() >= kPieceMin && !deflateur_->ajouter(encodeur_.prendre(), puits_))
+        abandonner();
+    return true;
+}
+
 void FluxCatalogue::abandonner() {
+    abandonner(encodeur_.enAttente());
+}
+
+// Keeps the first `gardes` bytes waiting in the encoder: those after them belong to a line
+// that could not be encoded whole.
+void FluxCatalogue::abandonner(qsizetype gardes) {
     actif_ = false;
+    if (fichesPrises_ > 0 && !rendre(gardes))
+        perdues_ = true;
+    fichesPrises_ = 0;
     deflateur_.reset();
     paquet_.clear();
+}
+
+// The records taken are nowhere but in the packed text: ends the stream and unpacks it
+// again from the first of them, decoding each line as it was encoded.
+bool FluxCatalogue::rendre(qsizetype gardes) {
+    QByteArray reste = encodeur_.prendre();
+    reste.truncate(gardes);
+    if (!deflateur_ || !deflateur_->ajouter(reste, puits_) || !deflateur_->terminer(puits_))
+        return false;
+    deflateur_.reset();
+    const bool utf8 = encodeur_.utf8();
+    qsizetype rendues = 0;
+    const bool deplie = Deplier(paquet_, debutPrises_, [&](QByteArrayView ligne) {
+        if (utf8)
+            catalogue_.ajouterFicheUtf8(ligne);
+        else
+            catalogue_.ajouterFiche(DecoderLigne(ligne.data(), ligne.size(), false));
+        ++rendues;
+    });
+    return deplie && rendues == fichesPrises_;
 }
 
 bool FluxCatalogue::cloturer() {

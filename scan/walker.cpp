@@ -404,8 +404,10 @@ private:
 
 // The state of one add.
 struct Marche {
-    Marche(Catalogue &c, Contexte &x, const QLocale &locale, const QString &prefixe)
-        : catalogue(c), contexte(x), formats(locale), prefixeCle(prefixe) {}
+    Marche(Catalogue &c, Contexte &x, const OptionsAjout &options)
+        : catalogue(c), contexte(x), formats(options.locale),
+          prefixeCle(options.NomSource + QLatin1String(" : ")), recepteur(options.recepteurFiches),
+          fichesAvant(c.nombreFiches()) {}
 
     Catalogue &catalogue;
     Contexte &contexte;
@@ -419,6 +421,22 @@ struct Marche {
     qsizetype omises = 0;
     qsizetype nomsIllisibles = 0;
     qsizetype dossiersIllisibles = 0;
+    const std::function<void(QByteArrayView)> &recepteur;
+    const qsizetype fichesAvant;
+    qsizetype fichesTrouvees = 0;
+
+    void ajouterFiche(const QString &fiche) {
+        ++fichesTrouvees;
+        if (recepteur)
+            recepteur(fiche.toUtf8());
+        else
+            catalogue.ajouterFiche(fiche);
+    }
+    // The records of the catalogue with those handed to the receiver.
+    qsizetype fiches() const {
+        return recepteur ? fichesAvant + fichesTrouvees : catalogue.nombreFiches();
+    }
+    QString resume() const { return ResumeCatalogue(fiches(), catalogue.nombreNoeuds()); }
 
     void queue(const QString &chemin, qsizetype parent, const QByteArray &nom, bool aLire) {
         catalogue.List1.append(chemin);
@@ -550,7 +568,7 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
             }
         }
         suite = sousDossiers ? Ceder(m, StatutDossiers(), m.catalogue.List1.size())
-                             : Ceder(m, StatutFichiers(), m.catalogue.nombreFiches());
+                             : Ceder(m, StatutFichiers(), m.fiches());
         if (suite != Suite::Continuer)
             break;
     }
@@ -602,7 +620,7 @@ Suite FichiersExamines(Marche &m, qsizetype i, FichiersVus &vus) {
             break;
         if (prise == Examinateur::Prise::Fin)
             return Suite::Erreur;
-        const Suite suite = Ceder(m, StatutFichiers(), m.catalogue.nombreFiches());
+        const Suite suite = Ceder(m, StatutFichiers(), m.fiches());
         if (suite != Suite::Continuer)
             return suite;
     }
@@ -651,22 +669,22 @@ Suite LireFichiers(Marche &m, qsizetype i, const char *motif) {
             const QStringView taille = m.formats.taille(vus.tailles.at(k), tampon);
             if (!vus.illisibles && EstAscii(nom, longueur)) {
                 // Most names: their bytes are their characters.
-                m.catalogue.ajouterFiche(prefixe % QLatin1String(nom, longueur) % u'*' % taille %
-                                         u'*' % m.formats.date(vus.dates.at(k)));
+                m.ajouterFiche(prefixe % QLatin1String(nom, longueur) % u'*' % taille % u'*' %
+                               m.formats.date(vus.dates.at(k)));
             } else {
                 const QString texte = QString::fromUtf8(nom, longueur);
                 if (!vus.illisibles || NomLisible(nom, longueur) || !pris.contains(texte)) {
                     if (vus.illisibles)
                         pris.insert(texte);
-                    m.catalogue.ajouterFiche(prefixe % texte % u'*' % taille % u'*' %
-                                             m.formats.date(vus.dates.at(k)));
+                    m.ajouterFiche(prefixe % texte % u'*' % taille % u'*' %
+                                   m.formats.date(vus.dates.at(k)));
                 } else {
                     ++m.nomsIllisibles;
                 }
             }
         }
         nom += longueur + 1;
-        const Suite suite = Ceder(m, StatutFichiers(), m.catalogue.nombreFiches());
+        const Suite suite = Ceder(m, StatutFichiers(), m.fiches());
         if (suite != Suite::Continuer)
             return suite;
     }
@@ -738,7 +756,7 @@ BilanAjout AjoutSource(Catalogue &catalogue, Contexte &contexte, const OptionsAj
     contexte.debutTraitement();
     contexte.TraitementActif = true;
 
-    Marche m(catalogue, contexte, options.locale, options.NomSource + QLatin1String(" : "));
+    Marche m(catalogue, contexte, options);
     Suite suite = Commencer(m, options, bilan.CheminSource);
     if (suite == Suite::Continuer && options.sousDossiers)
         suite = ParcourirDossiers(m);
@@ -759,7 +777,7 @@ BilanAjout AjoutSource(Catalogue &catalogue, Contexte &contexte, const OptionsAj
     case Suite::Continuer: {
         contexte.finTraitement();
         contexte.progression(0);
-        const QString resume = ResumeCatalogue(catalogue);
+        const QString resume = m.resume();
         contexte.resume(resume);
         contexte.statut(QStringLiteral("Terminé ") + resume);
         bilan.resultat = ResultatAjout::Termine;
@@ -769,14 +787,14 @@ BilanAjout AjoutSource(Catalogue &catalogue, Contexte &contexte, const OptionsAj
         // Cancel has already left the busy state and the status stays as it was; the
         // frame tells what the catalogue now holds, as after any cancel or failure.
         catalogue.synchroniserTable();
-        contexte.resume(ResumeCatalogue(catalogue));
+        contexte.resume(m.resume());
         bilan.resultat = ResultatAjout::Annule;
         break;
     case Suite::Erreur: {
         catalogue.synchroniserTable();
         contexte.finTraitement();
         contexte.progression(0);
-        const QString titre = QStringLiteral("Erreur, ") + ResumeCatalogue(catalogue);
+        const QString titre = QStringLiteral("Erreur, ") + m.resume();
         contexte.resume(titre);
         contexte.statut(QStringLiteral("Non terminé ") + titre);
         bilan.resultat = ResultatAjout::Erreur;
