@@ -17,6 +17,10 @@ namespace {
 // Pieces handed to the packing thread: at least this large but for the last one.
 constexpr qsizetype kPieceMin = 256 * 1024;
 constexpr qsizetype kPieceDepliee = 64 * 1024;
+// The walk hands the text over no faster than two threads pack it: a block for each, one
+// waiting for each and the one handed over next keep both busy, and no more text waits.
+constexpr int kTravailleurs = 2;
+constexpr std::size_t kBlocsEnVol = 2 * kTravailleurs + 1;
 
 // Unpacks a whole zlib stream and hands over each line of its text, without its CR LF,
 // from byte debut on. False when the stream is damaged or does not end with a whole line.
@@ -55,7 +59,8 @@ bool Deplier(const QByteArray &paquet, qint64 debut,
 // once the stream is known to match.
 FluxCatalogue::FluxCatalogue(Catalogue &catalogue)
     : catalogue_(catalogue), fichesInitiales_(catalogue.nombreFiches()),
-      deflateur_(std::make_unique<Deflateur>(kNiveauCatalogue, 2)),
+      deflateur_(std::make_unique<Deflateur>(kNiveauCatalogue, kTravailleurs,
+                                             Deflateur::kTailleBloc, kBlocsEnVol)),
       puits_([this](QByteArrayView octets) {
           paquet_.append(octets);
           return true;

@@ -475,6 +475,15 @@ Suite Ceder(Marche &m, const QString &statut, qsizetype nombre) {
     return m.contexte.TraitementActif ? Suite::Continuer : Suite::Annule;
 }
 
+// The two texts joined in a string of their size: the key and the path of every folder stay
+// for the whole add, and joining them by + would leave each room to grow.
+QString Joindre(QStringView debut, QStringView fin) {
+    QString joint;
+    joint.reserve(debut.size() + fin.size());
+    joint.append(debut).append(fin);
+    return joint;
+}
+
 // Gives a subfolder of queue entry i its node and queues it. A name that is not valid
 // UTF-8 is decoded as ever; when it then reads like another name of the folder, the
 // second one is left out and counted with the unreadable names, so that no two keys look
@@ -486,8 +495,8 @@ void AjouterSousDossier(Marche &m, qsizetype i, const QString &cleParent,
     if (!NomLisible(nom, longueur))
         illisiblesVus = true;
     const QString texte = QString::fromUtf8(nom, longueur);
-    const QString chemin = prefixeChemin + texte;
-    if (m.catalogue.ajouterEnfant(cleParent, m.prefixeCle + chemin, texte))
+    const QString chemin = Joindre(prefixeChemin, texte);
+    if (m.catalogue.ajouterEnfant(cleParent, Joindre(m.prefixeCle, chemin), texte))
         m.queue(chemin, i, QByteArray(nom, longueur), memeSysteme);
     else
         ++(illisiblesVus ? m.nomsIllisibles : m.omises);
