@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QStringBuilder>
 #include <QStringList>
@@ -108,7 +109,7 @@ struct FichiersVus {
 // A folder of the queue, beside its path in List1: where the file system finds it (its
 // name in its parent, so that it opens relative to the parent's descriptor whatever the
 // depth; the root's whole path), whether it is entered at all (not where another file
-// system is mounted), and what its listing found.
+// system is mounted), and where its files wait for the file walk.
 struct DossierEnFile {
     qsizetype parent = -1; // queue index, -1 for the root
     QByteArray nom;
@@ -116,7 +117,6 @@ struct DossierEnFile {
     bool liste = false;
     bool illisible = false; // counted once among the folders that could not be read
     bool confie = false;    // its files are examined by the Examinateur
-    FichiersVus fichiers;
 };
 
 // Opens the folder at a relative path of several names below the folder of descriptor fd,
@@ -417,6 +417,9 @@ struct Marche {
     Descripteurs descripteurs{dossiers};
     Examinateur examinateur;
     FichiersVus listage; // the files of the folder being listed
+    // The files found by listings that the Examinateur does not examine, until the file walk:
+    // few folders have any, and every folder of the queue stays until the end.
+    QHash<qsizetype, FichiersVus> fichiersGardes;
     dev_t peripherique = 0;
     qsizetype omises = 0;
     qsizetype nomsIllisibles = 0;
@@ -440,7 +443,7 @@ struct Marche {
 
     void queue(const QString &chemin, qsizetype parent, const QByteArray &nom, bool aLire) {
         catalogue.List1.append(chemin);
-        dossiers.append(DossierEnFile{parent, nom, aLire, false, false, false, {}});
+        dossiers.append(DossierEnFile{parent, nom, aLire, false, false, false});
     }
 
     // Folder i, or what is left of it, could not be read: it stays as far as it got.
@@ -597,7 +600,8 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
         m.examinateur.confier({i, DescripteurPossede(propre), std::move(vus)});
         return suite;
     }
-    m.dossiers[i].fichiers = std::move(vus);
+    if (!vus.tailles.isEmpty())
+        m.fichiersGardes.insert(i, std::move(vus));
     return suite;
 }
 
@@ -611,8 +615,7 @@ Suite LireDossiers(Marche &m, qsizetype i) {
 // examined gives none and is counted as one that cannot be read.
 Suite FichiersExamines(Marche &m, qsizetype i, FichiersVus &vus) {
     if (!m.dossiers.at(i).confie) {
-        vus = std::move(m.dossiers[i].fichiers);
-        m.dossiers[i].fichiers = FichiersVus();
+        vus = m.fichiersGardes.take(i);
         if (!TaillesALire(vus))
             return Suite::Continuer;
         const int fd = m.descripteurs.de(i);
