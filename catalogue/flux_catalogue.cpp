@@ -22,19 +22,23 @@ constexpr qsizetype kPieceDepliee = 64 * 1024;
 constexpr int kTravailleurs = 2;
 constexpr std::size_t kBlocsEnVol = 2 * kTravailleurs + 1;
 
-// Unpacks a whole zlib stream and hands over each line of its text, without its CR LF,
-// from byte debut on. False when the stream is damaged or does not end with a whole line.
-bool Deplier(const QByteArray &paquet, qint64 debut,
-             const std::function<void(QByteArrayView)> &recevoir) {
+// Unpacks the whole zlib stream the file holds from its start and hands over each line of
+// its text, without its CR LF, from byte debut on. False when the stream is damaged or does
+// not end with a whole line.
+bool Deplier(QIODevice &paquet, qint64 debut, const std::function<void(QByteArrayView)> &recevoir) {
     z_stream z{};
-    if (inflateInit(&z) != Z_OK)
+    if (!paquet.seek(0) || inflateInit(&z) != Z_OK)
         return false;
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(paquet.constData()));
-    z.avail_in = uInt(paquet.size());
+    QByteArray entree;
     QByteArray piece(kPieceDepliee, Qt::Uninitialized);
     QByteArray lignes; // the text not handed over yet, from a line's start
     int r = Z_OK;
     while (r == Z_OK) {
+        if (z.avail_in == 0) {
+            entree = paquet.read(kPieceDepliee);
+            z.next_in = reinterpret_cast<Bytef *>(entree.data());
+            z.avail_in = uInt(entree.size());
+        }
         z.next_out = reinterpret_cast<Bytef *>(piece.data());
         z.avail_out = uInt(piece.size());
         r = inflate(&z, Z_NO_FLUSH);
@@ -55,17 +59,16 @@ bool Deplier(const QByteArray &paquet, qint64 debut,
 
 } // namespace
 
-// The packed text is kept in memory, a fraction of the text: the file is only replaced
-// once the stream is known to match.
+// The packed text waits in a temporary file, as the text of a save waits in its work file:
+// the catalogue file is only replaced once the stream is known to match.
 FluxCatalogue::FluxCatalogue(Catalogue &catalogue)
     : catalogue_(catalogue), fichesInitiales_(catalogue.nombreFiches()),
       deflateur_(std::make_unique<Deflateur>(kNiveauCatalogue, kTravailleurs,
                                              Deflateur::kTailleBloc, kBlocsEnVol)),
       puits_([this](QByteArrayView octets) {
-          paquet_.append(octets);
-          return true;
+          return paquet_.write(octets.data(), octets.size()) == octets.size();
       }) {
-    actif_ = deflateur_->code() == Z_OK;
+    actif_ = deflateur_->code() == Z_OK && paquet_.open();
     encodeur_.entete();
     alimenter();
 }
@@ -144,7 +147,7 @@ void FluxCatalogue::abandonner(qsizetype gardes) {
         perdues_ = true;
     fichesPrises_ = 0;
     deflateur_.reset();
-    paquet_.clear();
+    paquet_.resize(0);
 }
 
 // The records taken are nowhere but in the packed text: ends the stream and unpacks it
@@ -152,7 +155,8 @@ void FluxCatalogue::abandonner(qsizetype gardes) {
 bool FluxCatalogue::rendre(qsizetype gardes) {
     QByteArray reste = encodeur_.prendre();
     reste.truncate(gardes);
-    if (!deflateur_ || !deflateur_->ajouter(reste, puits_) || !deflateur_->terminer(puits_))
+    if (!deflateur_ || !deflateur_->ajouter(reste, puits_) || !deflateur_->terminer(puits_) ||
+        !paquet_.flush())
         return false;
     deflateur_.reset();
     const bool utf8 = encodeur_.utf8();
@@ -184,15 +188,21 @@ FluxCatalogue::Fin FluxCatalogue::ecrire(const QString &fichierCourant, Contexte
         return Fin::Abandonne;
     cloture_ = false;
     contexte.statut(QStringLiteral("Compression de la liste"));
-    const bool paquetOk = deflateur_->terminer(puits_);
+    const bool paquetOk = deflateur_->terminer(puits_) && paquet_.flush() && paquet_.seek(0);
     deflateur_.reset();
     if (!paquetOk || fichierCourant.isEmpty())
         return Fin::Echec;
     QSaveFile sortie(fichierCourant);
-    const bool ecrit = sortie.open(QIODevice::WriteOnly) &&
-                       sortie.write(EnteteLongueur(encodeur_.total())) == 4 &&
-                       sortie.write(paquet_) == paquet_.size() && ValiderFichier(sortie);
-    paquet_.clear();
+    bool ecrit =
+        sortie.open(QIODevice::WriteOnly) && sortie.write(EnteteLongueur(encodeur_.total())) == 4;
+    qint64 copies = 0;
+    while (ecrit && copies < paquet_.size()) {
+        const QByteArray piece = paquet_.read(kPieceDepliee);
+        ecrit = !piece.isEmpty() && sortie.write(piece) == piece.size();
+        copies += piece.size();
+    }
+    ecrit = ecrit && ValiderFichier(sortie);
+    paquet_.resize(0);
     // The save by the work file leaves none behind either.
     QFile::remove(FichierTempDe(fichierCourant));
     return ecrit ? Fin::Ecrit : Fin::Echec;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryFile>
 #include <memory>
 
 class Catalogue;
@@ -86,6 +87,6 @@ private:
     // time, and the records come faster than one thread packs them. The bytes do not
     // depend on the number of threads. Dropped with the stream.
     std::unique_ptr<Deflateur> deflateur_;
-    QByteArray paquet_;
+    QTemporaryFile paquet_;
     PuitsOctets puits_;
 };
