@@ -46,7 +46,7 @@ struct Deflateur::Bloc {
     QByteArray paquet;
 };
 
-Deflateur::Deflateur(int niveau, int travailleurs, qsizetype tailleBloc)
+Deflateur::Deflateur(int niveau, int travailleurs, qsizetype tailleBloc, std::size_t enVol)
     : niveau_(niveau), tailleBloc_(std::max<qsizetype>(1, tailleBloc)) {
     z_stream essai{};
     code_ = deflateInit2(&essai, niveau, Z_DEFLATED, kBitsFenetreBrute, kNiveauMemoire,
@@ -58,7 +58,7 @@ Deflateur::Deflateur(int niveau, int travailleurs, qsizetype tailleBloc)
         travailleurs = std::max(1, QThread::idealThreadCount());
     // Enough blocks in flight that a thread never idles behind a slow head block (parallel
     // gzip tools allow as many): a few megabytes.
-    limite_ = 8 * std::size_t(travailleurs) + 2;
+    limite_ = enVol > 0 ? enVol : 8 * std::size_t(travailleurs) + 2;
     courant_.reserve(tailleBloc_);
     for (int i = 0; i < travailleurs; ++i)
         fils_.emplace_back([this] { travailler(); });

@@ -34,8 +34,12 @@ class Deflateur {
 public:
     static constexpr qsizetype kTailleBloc = 256 * 1024;
 
-    // travailleurs: the threads that deflate; 0 for one per core.
-    explicit Deflateur(int niveau, int travailleurs = 0, qsizetype tailleBloc = kTailleBloc);
+    // travailleurs: the threads that deflate; 0 for one per core. enVol: the blocks handed to
+    // the threads and not yet to the receiver, at most; 0 for enough that a thread never idles
+    // behind a slow head block. Fewer keep less text in memory when the input comes no faster
+    // than the threads pack it.
+    explicit Deflateur(int niveau, int travailleurs = 0, qsizetype tailleBloc = kTailleBloc,
+                       std::size_t enVol = 0);
     ~Deflateur();
     Deflateur(const Deflateur &) = delete;
     Deflateur &operator=(const Deflateur &) = delete;

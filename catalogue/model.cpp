@@ -395,6 +395,10 @@ QVector<qsizetype> Catalogue::fichiersDuDossier(const QString &cleDossier) const
 }
 
 QString ResumeCatalogue(const Catalogue &catalogue) {
-    return QString::number(catalogue.nombreFiches()) + QLatin1String(" fichiers dans ") +
-           QString::number(catalogue.nombreNoeuds()) + QLatin1String(" dossiers");
+    return ResumeCatalogue(catalogue.nombreFiches(), catalogue.nombreNoeuds());
+}
+
+QString ResumeCatalogue(qsizetype fiches, qsizetype dossiers) {
+    return QString::number(fiches) + QLatin1String(" fichiers dans ") + QString::number(dossiers) +
+           QLatin1String(" dossiers");
 }

@@ -199,3 +199,5 @@ private:
 
 // "N fichiers dans M dossiers" over the whole catalogue.
 QString ResumeCatalogue(const Catalogue &catalogue);
+// The same for these counts of records and folders.
+QString ResumeCatalogue(qsizetype fiches, qsizetype dossiers);

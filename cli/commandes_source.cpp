@@ -46,8 +46,13 @@ int CommandeAjouter(const QCommandLineParser &ligne, Console &console) {
     options.DernierChemin = chemin;
     options.sousDossiers = !sansSousDossiers;
     options.locale = console.locale();
-    // The text is packed while the walk runs, fed at each of its yields.
+    // The text is packed while the walk runs, fed at each of its yields; the new records go
+    // straight to the stream, so that they never wait in memory.
     FluxCatalogue flux(catalogue);
+    options.recepteurFiches = [&flux, &catalogue](QByteArrayView fiche) {
+        if (!flux.fiche(fiche))
+            catalogue.ajouterFicheUtf8(fiche);
+    };
     console.definirTacheCession([&flux] { flux.alimenter(); });
     const BilanAjout bilan = AjoutSource(catalogue, console.contexte(), options);
     console.definirTacheCession({});
@@ -61,6 +66,8 @@ int CommandeAjouter(const QCommandLineParser &ligne, Console &console) {
     if (const QString omissions = TexteOmissions(bilan); !omissions.isEmpty())
         console.avertissement(QStringLiteral("Cartulane - Entrées omises"), omissions);
     if (!flux.cloturer()) {
+        if (flux.fichesPerdues())
+            return EchecEnregistrement(fichier, console);
         // The stream could not follow the catalogue: the usual save writes it.
         if (!EnregistrerCatalogue(catalogue, fichier, console))
             return 1;

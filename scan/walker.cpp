@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QStringBuilder>
 #include <QStringList>
@@ -108,7 +109,7 @@ struct FichiersVus {
 // A folder of the queue, beside its path in List1: where the file system finds it (its
 // name in its parent, so that it opens relative to the parent's descriptor whatever the
 // depth; the root's whole path), whether it is entered at all (not where another file
-// system is mounted), and what its listing found.
+// system is mounted), and where its files wait for the file walk.
 struct DossierEnFile {
     qsizetype parent = -1; // queue index, -1 for the root
     QByteArray nom;
@@ -116,7 +117,6 @@ struct DossierEnFile {
     bool liste = false;
     bool illisible = false; // counted once among the folders that could not be read
     bool confie = false;    // its files are examined by the Examinateur
-    FichiersVus fichiers;
 };
 
 // Opens the folder at a relative path of several names below the folder of descriptor fd,
@@ -404,8 +404,10 @@ private:
 
 // The state of one add.
 struct Marche {
-    Marche(Catalogue &c, Contexte &x, const QLocale &locale, const QString &prefixe)
-        : catalogue(c), contexte(x), formats(locale), prefixeCle(prefixe) {}
+    Marche(Catalogue &c, Contexte &x, const OptionsAjout &options)
+        : catalogue(c), contexte(x), formats(options.locale),
+          prefixeCle(options.NomSource + QLatin1String(" : ")), recepteur(options.recepteurFiches),
+          fichesAvant(c.nombreFiches()) {}
 
     Catalogue &catalogue;
     Contexte &contexte;
@@ -415,14 +417,33 @@ struct Marche {
     Descripteurs descripteurs{dossiers};
     Examinateur examinateur;
     FichiersVus listage; // the files of the folder being listed
+    // The files found by listings that the Examinateur does not examine, until the file walk:
+    // few folders have any, and every folder of the queue stays until the end.
+    QHash<qsizetype, FichiersVus> fichiersGardes;
     dev_t peripherique = 0;
     qsizetype omises = 0;
     qsizetype nomsIllisibles = 0;
     qsizetype dossiersIllisibles = 0;
+    const std::function<void(QByteArrayView)> &recepteur;
+    const qsizetype fichesAvant;
+    qsizetype fichesTrouvees = 0;
+
+    void ajouterFiche(const QString &fiche) {
+        ++fichesTrouvees;
+        if (recepteur)
+            recepteur(fiche.toUtf8());
+        else
+            catalogue.ajouterFiche(fiche);
+    }
+    // The records of the catalogue with those handed to the receiver.
+    qsizetype fiches() const {
+        return recepteur ? fichesAvant + fichesTrouvees : catalogue.nombreFiches();
+    }
+    QString resume() const { return ResumeCatalogue(fiches(), catalogue.nombreNoeuds()); }
 
     void queue(const QString &chemin, qsizetype parent, const QByteArray &nom, bool aLire) {
         catalogue.List1.append(chemin);
-        dossiers.append(DossierEnFile{parent, nom, aLire, false, false, false, {}});
+        dossiers.append(DossierEnFile{parent, nom, aLire, false, false, false});
     }
 
     // Folder i, or what is left of it, could not be read: it stays as far as it got.
@@ -457,6 +478,15 @@ Suite Ceder(Marche &m, const QString &statut, qsizetype nombre) {
     return m.contexte.TraitementActif ? Suite::Continuer : Suite::Annule;
 }
 
+// The two texts joined in a string of their size: the key and the path of every folder stay
+// for the whole add, and joining them by + would leave each room to grow.
+QString Joindre(QStringView debut, QStringView fin) {
+    QString joint;
+    joint.reserve(debut.size() + fin.size());
+    joint.append(debut).append(fin);
+    return joint;
+}
+
 // Gives a subfolder of queue entry i its node and queues it. A name that is not valid
 // UTF-8 is decoded as ever; when it then reads like another name of the folder, the
 // second one is left out and counted with the unreadable names, so that no two keys look
@@ -468,8 +498,8 @@ void AjouterSousDossier(Marche &m, qsizetype i, const QString &cleParent,
     if (!NomLisible(nom, longueur))
         illisiblesVus = true;
     const QString texte = QString::fromUtf8(nom, longueur);
-    const QString chemin = prefixeChemin + texte;
-    if (m.catalogue.ajouterEnfant(cleParent, m.prefixeCle + chemin, texte))
+    const QString chemin = Joindre(prefixeChemin, texte);
+    if (m.catalogue.ajouterEnfant(cleParent, Joindre(m.prefixeCle, chemin), texte))
         m.queue(chemin, i, QByteArray(nom, longueur), memeSysteme);
     else
         ++(illisiblesVus ? m.nomsIllisibles : m.omises);
@@ -550,7 +580,7 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
             }
         }
         suite = sousDossiers ? Ceder(m, StatutDossiers(), m.catalogue.List1.size())
-                             : Ceder(m, StatutFichiers(), m.catalogue.nombreFiches());
+                             : Ceder(m, StatutFichiers(), m.fiches());
         if (suite != Suite::Continuer)
             break;
     }
@@ -570,7 +600,8 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
         m.examinateur.confier({i, DescripteurPossede(propre), std::move(vus)});
         return suite;
     }
-    m.dossiers[i].fichiers = std::move(vus);
+    if (!vus.tailles.isEmpty())
+        m.fichiersGardes.insert(i, std::move(vus));
     return suite;
 }
 
@@ -584,8 +615,7 @@ Suite LireDossiers(Marche &m, qsizetype i) {
 // examined gives none and is counted as one that cannot be read.
 Suite FichiersExamines(Marche &m, qsizetype i, FichiersVus &vus) {
     if (!m.dossiers.at(i).confie) {
-        vus = std::move(m.dossiers[i].fichiers);
-        m.dossiers[i].fichiers = FichiersVus();
+        vus = m.fichiersGardes.take(i);
         if (!TaillesALire(vus))
             return Suite::Continuer;
         const int fd = m.descripteurs.de(i);
@@ -602,7 +632,7 @@ Suite FichiersExamines(Marche &m, qsizetype i, FichiersVus &vus) {
             break;
         if (prise == Examinateur::Prise::Fin)
             return Suite::Erreur;
-        const Suite suite = Ceder(m, StatutFichiers(), m.catalogue.nombreFiches());
+        const Suite suite = Ceder(m, StatutFichiers(), m.fiches());
         if (suite != Suite::Continuer)
             return suite;
     }
@@ -651,22 +681,22 @@ Suite LireFichiers(Marche &m, qsizetype i, const char *motif) {
             const QStringView taille = m.formats.taille(vus.tailles.at(k), tampon);
             if (!vus.illisibles && EstAscii(nom, longueur)) {
                 // Most names: their bytes are their characters.
-                m.catalogue.ajouterFiche(prefixe % QLatin1String(nom, longueur) % u'*' % taille %
-                                         u'*' % m.formats.date(vus.dates.at(k)));
+                m.ajouterFiche(prefixe % QLatin1String(nom, longueur) % u'*' % taille % u'*' %
+                               m.formats.date(vus.dates.at(k)));
             } else {
                 const QString texte = QString::fromUtf8(nom, longueur);
                 if (!vus.illisibles || NomLisible(nom, longueur) || !pris.contains(texte)) {
                     if (vus.illisibles)
                         pris.insert(texte);
-                    m.catalogue.ajouterFiche(prefixe % texte % u'*' % taille % u'*' %
-                                             m.formats.date(vus.dates.at(k)));
+                    m.ajouterFiche(prefixe % texte % u'*' % taille % u'*' %
+                                   m.formats.date(vus.dates.at(k)));
                 } else {
                     ++m.nomsIllisibles;
                 }
             }
         }
         nom += longueur + 1;
-        const Suite suite = Ceder(m, StatutFichiers(), m.catalogue.nombreFiches());
+        const Suite suite = Ceder(m, StatutFichiers(), m.fiches());
         if (suite != Suite::Continuer)
             return suite;
     }
@@ -738,7 +768,7 @@ BilanAjout AjoutSource(Catalogue &catalogue, Contexte &contexte, const OptionsAj
     contexte.debutTraitement();
     contexte.TraitementActif = true;
 
-    Marche m(catalogue, contexte, options.locale, options.NomSource + QLatin1String(" : "));
+    Marche m(catalogue, contexte, options);
     Suite suite = Commencer(m, options, bilan.CheminSource);
     if (suite == Suite::Continuer && options.sousDossiers)
         suite = ParcourirDossiers(m);
@@ -759,7 +789,7 @@ BilanAjout AjoutSource(Catalogue &catalogue, Contexte &contexte, const OptionsAj
     case Suite::Continuer: {
         contexte.finTraitement();
         contexte.progression(0);
-        const QString resume = ResumeCatalogue(catalogue);
+        const QString resume = m.resume();
         contexte.resume(resume);
         contexte.statut(QStringLiteral("Terminé ") + resume);
         bilan.resultat = ResultatAjout::Termine;
@@ -769,14 +799,14 @@ BilanAjout AjoutSource(Catalogue &catalogue, Contexte &contexte, const OptionsAj
         // Cancel has already left the busy state and the status stays as it was; the
         // frame tells what the catalogue now holds, as after any cancel or failure.
         catalogue.synchroniserTable();
-        contexte.resume(ResumeCatalogue(catalogue));
+        contexte.resume(m.resume());
         bilan.resultat = ResultatAjout::Annule;
         break;
     case Suite::Erreur: {
         catalogue.synchroniserTable();
         contexte.finTraitement();
         contexte.progression(0);
-        const QString titre = QStringLiteral("Erreur, ") + ResumeCatalogue(catalogue);
+        const QString titre = QStringLiteral("Erreur, ") + m.resume();
         contexte.resume(titre);
         contexte.statut(QStringLiteral("Non terminé ") + titre);
         bilan.resultat = ResultatAjout::Erreur;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QLocale>
 #include <QString>
+#include <functional>
 
 class Catalogue;
 class Contexte;
@@ -11,6 +13,10 @@ struct OptionsAjout {
     QString DernierChemin; // the path to walk, trimmed
     bool sousDossiers = true;
     QLocale locale = QLocale::system();
+    // When set, each record found goes there, in UTF-8 and in the catalogue's order, instead
+    // of into the catalogue: the command line packs them as they come, so that they never
+    // wait in memory. The counts reported take them in; nothing else may add records meanwhile.
+    std::function<void(QByteArrayView)> recepteurFiches;
 };
 
 enum class ResultatAjout { Termine, Annule, Erreur };

@@ -41,8 +41,9 @@ int Uncompress(const QByteArray &flux, qsizetype taille, QByteArray &texte) {
 }
 
 // The stream of the text packed by the given threads, handed over by pieces of that size.
-QByteArray Paquet(const QByteArray &texte, int travailleurs, qsizetype bloc, qsizetype piece) {
-    Deflateur deflateur(9, travailleurs, bloc);
+QByteArray Paquet(const QByteArray &texte, int travailleurs, qsizetype bloc, qsizetype piece,
+                  std::size_t enVol = 0) {
+    Deflateur deflateur(9, travailleurs, bloc, enVol);
     if (deflateur.code() != Z_OK)
         return {};
     QByteArray paquet;
@@ -65,8 +66,8 @@ class TestDeflateur : public QObject {
     Q_OBJECT
 private slots:
     // One standard stream that uncompress reads whole, whatever the block count; the same
-    // bytes whatever the threads and the cut of the input; compress2's bytes within one
-    // block; within 1% of compress2's size over many.
+    // bytes whatever the threads, the blocks in flight and the cut of the input; compress2's bytes
+    // within one block; within 1% of compress2's size over many.
     void fluxStandard_data() {
         QTest::addColumn<qsizetype>("taille");
         QTest::addColumn<qsizetype>("bloc");
@@ -93,10 +94,12 @@ private slots:
 
         for (const int travailleurs : {1, 3})
             for (const qsizetype piece : {qsizetype(7), qsizetype(1) << 30})
-                QVERIFY2(Paquet(texte, travailleurs, bloc, piece) == paquet,
-                         qPrintable(QStringLiteral("%1 fils, pieces de %2 octets")
-                                        .arg(travailleurs)
-                                        .arg(piece)));
+                for (const std::size_t enVol : {std::size_t(0), std::size_t(1), std::size_t(2)})
+                    QVERIFY2(Paquet(texte, travailleurs, bloc, piece, enVol) == paquet,
+                             qPrintable(QStringLiteral("%1 fils, pieces de %2 octets, %3 en vol")
+                                            .arg(travailleurs)
+                                            .arg(piece)
+                                            .arg(enVol)));
 
         const QByteArray reference = Compress2(texte);
         if (taille <= bloc)

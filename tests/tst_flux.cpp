@@ -61,17 +61,31 @@ OptionsAjout Options(const QString &nom, const QString &chemin) {
     return o;
 }
 
-// Adds the folder to the catalogue while a stream follows it, feeding it at each yield.
-// Returns the stream's verdict after the walk.
+// Adds the folder to the catalogue while a stream follows it, feeding it at each yield;
+// with direct, the new records go to the stream instead of the catalogue, as the command
+// line gives them. Returns the stream's verdict after the walk.
 bool AjouterEnFlux(Catalogue &catalogue, FluxCatalogue &flux, const QString &nom,
-                   const QString &chemin, qint64 tranche = 0) {
+                   const QString &chemin, qint64 tranche = 0, bool direct = false) {
     ContexteFlux contexte(tranche);
     contexte.aChaqueCession = [&flux] { flux.alimenter(); };
-    const BilanAjout bilan = AjoutSource(catalogue, contexte, Options(nom, chemin));
+    OptionsAjout options = Options(nom, chemin);
+    if (direct)
+        options.recepteurFiches = [&](QByteArrayView fiche) {
+            if (!flux.fiche(fiche))
+                catalogue.ajouterFicheUtf8(fiche);
+        };
+    const BilanAjout bilan = AjoutSource(catalogue, contexte, options);
     contexte.aChaqueCession = nullptr;
     if (bilan.resultat != ResultatAjout::Termine)
         return false;
     return flux.cloturer();
+}
+
+// The catalogue a plain add of the sources gives, without any stream.
+void AjouterSansFlux(Catalogue &catalogue, const QString &nom, const QString &chemin) {
+    ContexteFlux contexte;
+    QCOMPARE(AjoutSource(catalogue, contexte, Options(nom, chemin)).resultat,
+             ResultatAjout::Termine);
 }
 
 QByteArray EcritureNormale(const Catalogue &catalogue, const QString &chemin) {
@@ -90,72 +104,106 @@ class TestFlux : public QObject {
 private slots:
     void initTestCase() { qputenv("TZ", "Europe/Paris"); }
 
-    // The streamed file equals EcrireCatalogue's, byte for byte, over a real walk.
+    // The streamed file equals EcrireCatalogue's for a plain add of the same folders, byte
+    // for byte, over a real walk; with the records given to the stream (direct) or not.
     void fluxEgalEcriture_data() {
         QTest::addColumn<QStringList>("avant"); // names of a source already there, if any
         QTest::addColumn<QStringList>("noms");
         QTest::addColumn<qint64>("tranche");
+        QTest::addColumn<bool>("direct");
         const QStringList aucun;
-        QTest::newRow("ascii") << aucun << QStringList{"a.txt", "b/"} << qint64(0);
-        QTest::newRow("windows-1252")
-            << aucun << QStringList{"Été/", "€uro.txt", "œuvre ÿ.txt"} << qint64(0);
-        // A folder: its line comes before every record.
-        QTest::newRow("utf-8 dès le premier accent")
-            << aucun << QStringList{"Főtanúsítvány/", "été.txt", "Ã©.txt"} << qint64(0);
-        QTest::newRow("catalogue existant")
-            << QStringList{"Déjà là/", "ça.txt"} << QStringList{"Été/", "où.txt"} << qint64(0);
-        QTest::newRow("tout à la fin")
-            << QStringList{"Déjà là/", "ça.txt"} << QStringList{"Été/", "où.txt"} << qint64(60000);
-        QTest::newRow("catalogue existant en utf-8")
-            << QStringList{"ŝ/"} << QStringList{"Été/", "ça.txt"} << qint64(0);
+        for (const bool direct : {false, true}) {
+            const char *suffixe = direct ? " (fiches au flux)" : "";
+            QTest::addRow("ascii%s", suffixe)
+                << aucun << QStringList{"a.txt", "b/"} << qint64(0) << direct;
+            QTest::addRow("windows-1252%s", suffixe)
+                << aucun << QStringList{"Été/", "€uro.txt", "œuvre ÿ.txt"} << qint64(0) << direct;
+            // A folder: its line comes before every record.
+            QTest::addRow("utf-8 dès le premier accent%s", suffixe)
+                << aucun << QStringList{"Főtanúsítvány/", "été.txt", "Ã©.txt"} << qint64(0)
+                << direct;
+            QTest::addRow("catalogue existant%s", suffixe)
+                << QStringList{"Déjà là/", "ça.txt"} << QStringList{"Été/", "où.txt"} << qint64(0)
+                << direct;
+            QTest::addRow("tout à la fin%s", suffixe)
+                << QStringList{"Déjà là/", "ça.txt"} << QStringList{"Été/", "où.txt"}
+                << qint64(60000) << direct;
+            QTest::addRow("catalogue existant en utf-8%s", suffixe)
+                << QStringList{"ŝ/"} << QStringList{"Été/", "ça.txt"} << qint64(0) << direct;
+        }
     }
     void fluxEgalEcriture() {
         QFETCH(QStringList, avant);
         QFETCH(QStringList, noms);
         QFETCH(qint64, tranche);
+        QFETCH(bool, direct);
         QTemporaryDir d;
         QVERIFY(d.isValid());
         Arbre(d.filePath("arbre"), noms);
         Catalogue catalogue;
+        Catalogue normal;
         if (!avant.isEmpty()) {
             Arbre(d.filePath("avant"), avant);
-            ContexteFlux contexte;
-            QCOMPARE(
-                AjoutSource(catalogue, contexte, Options("Avant", d.filePath("avant"))).resultat,
-                ResultatAjout::Termine);
+            AjouterSansFlux(catalogue, "Avant", d.filePath("avant"));
+            AjouterSansFlux(normal, "Avant", d.filePath("avant"));
         }
         const qsizetype fichesAvant = catalogue.nombreFiches();
+        AjouterSansFlux(normal, "Source", d.filePath("arbre"));
+        QVERIFY(normal.nombreFiches() > fichesAvant + 30);
 
         FluxCatalogue flux(catalogue);
-        QVERIFY(AjouterEnFlux(catalogue, flux, "Source", d.filePath("arbre"), tranche));
-        QVERIFY(catalogue.nombreFiches() > fichesAvant + 30);
+        QVERIFY(AjouterEnFlux(catalogue, flux, "Source", d.filePath("arbre"), tranche, direct));
+        QCOMPARE(catalogue.nombreFiches(), direct ? fichesAvant : normal.nombreFiches());
         ContexteFlux contexte;
         const QString enFlux = d.filePath("flux.ctn");
         QCOMPARE(flux.ecrire(enFlux, contexte), FluxCatalogue::Fin::Ecrit);
-        const QByteArray attendu = EcritureNormale(catalogue, d.filePath("normal.ctn"));
+        const QByteArray attendu = EcritureNormale(normal, d.filePath("normal.ctn"));
         QVERIFY(!attendu.isEmpty());
         QCOMPARE(LireFichier(enFlux), attendu);
         QCOMPARE(Contenu(d.path()), (QStringList{"flux.ctn", "normal.ctn"}));
     }
 
     // The text cannot stay as EcrireCatalogue would write it: the stream is dropped and
-    // nothing is written.
+    // nothing is written. The records it took go back to the catalogue, in their order.
     void abandonApresMarche_data() {
+        QTest::addColumn<QStringList>("avant");
         QTest::addColumn<QStringList>("noms");
-        // "Été" chooses Windows-1252 first; "ő" then does not fit.
-        QTest::newRow("hors de Windows-1252") << QStringList{"Été/", "ő.txt"};
-        // The Windows-1252 bytes of "Ã©" read back as UTF-8.
-        QTest::newRow("relu en UTF-8") << QStringList{"Ã©.txt"};
+        QTest::addColumn<bool>("direct");
+        for (const bool direct : {false, true}) {
+            const char *suffixe = direct ? " (fiches au flux)" : "";
+            // "Été" chooses Windows-1252 first; "ő" then does not fit.
+            QTest::addRow("hors de Windows-1252%s", suffixe)
+                << QStringList() << QStringList{"Été/", "ő.txt"} << direct;
+            // Records already taken, some of them beyond ASCII, when "ő" comes.
+            QTest::addRow("hors de Windows-1252 après des fiches%s", suffixe)
+                << QStringList() << QStringList{"à.txt", "zz/ő.txt"} << direct;
+            QTest::addRow("hors de Windows-1252 après un catalogue%s", suffixe)
+                << QStringList{"Déjà là/", "ça.txt"} << QStringList{"ő.txt"} << direct;
+            // The Windows-1252 bytes of "Ã©" read back as UTF-8.
+            QTest::addRow("relu en UTF-8%s", suffixe)
+                << QStringList() << QStringList{"Ã©.txt"} << direct;
+        }
     }
     void abandonApresMarche() {
+        QFETCH(QStringList, avant);
         QFETCH(QStringList, noms);
+        QFETCH(bool, direct);
         QTemporaryDir d;
         QVERIFY(d.isValid());
         Arbre(d.filePath("arbre"), noms);
         Catalogue catalogue;
+        Catalogue normal;
+        if (!avant.isEmpty()) {
+            Arbre(d.filePath("avant"), avant);
+            AjouterSansFlux(catalogue, "Avant", d.filePath("avant"));
+            AjouterSansFlux(normal, "Avant", d.filePath("avant"));
+        }
+        AjouterSansFlux(normal, "Source", d.filePath("arbre"));
         FluxCatalogue flux(catalogue);
-        QVERIFY(!AjouterEnFlux(catalogue, flux, "Source", d.filePath("arbre")));
+        QVERIFY(!AjouterEnFlux(catalogue, flux, "Source", d.filePath("arbre"), 0, direct));
         QVERIFY(!flux.actif());
+        QVERIFY(!flux.fichesPerdues());
+        QCOMPARE(catalogue.List2().toList(), normal.List2().toList());
         ContexteFlux contexte;
         QCOMPARE(flux.ecrire(d.filePath("flux.ctn"), contexte), FluxCatalogue::Fin::Abandonne);
         QVERIFY(Contenu(d.path()).isEmpty());
