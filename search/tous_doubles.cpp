@@ -134,22 +134,35 @@ class Replieur {
 public:
     QByteArrayView replier(QByteArrayView nom) {
         static const PlisLatins plis;
-        const auto *u = reinterpret_cast<const unsigned char *>(nom.data());
+        const char *s = nom.data();
+        const auto *u = reinterpret_cast<const unsigned char *>(s);
         const qsizetype n = nom.size();
         // A 2-byte sequence may fold into one of 3 bytes at most, an ASCII byte into one.
-        tampon_.resize(2 * n);
+        if (tampon_.size() < 2 * n)
+            tampon_.resize(2 * n);
         char *d = tampon_.data();
-        for (qsizetype i = 0; i < n; ++i) {
+        for (qsizetype i = 0; i < n;) {
+            // Eight ASCII bytes at a time where they come, as the hash takes them.
+            if (n - i >= 8) {
+                const quint64 w = Charger(s + i);
+                if (!(w & kBits7)) {
+                    qToLittleEndian(MinusculesAscii(w), d);
+                    d += 8;
+                    i += 8;
+                    continue;
+                }
+            }
             const unsigned char c = u[i];
             if (c < 0x80) {
                 *d++ = MinusculeAscii(char(c));
+                ++i;
                 continue;
             }
             // From 0xCC on a lead byte starts U+0300 or above; 0xC0 and 0xC1 start nothing.
             if (c < 0xC2 || c >= 0xCC || i + 1 == n || (u[i + 1] & 0xC0) != 0x80)
                 return decoder(nom);
             d = EcrireUtf8(plis.pli[((c & 0x1F) << 6) | (u[i + 1] & 0x3F)], d);
-            ++i;
+            i += 2;
         }
         return QByteArrayView(tampon_.constData(), d - tampon_.constData());
     }
@@ -251,6 +264,7 @@ quint64 Hacher(const Cle &cle, Replieur &replieur) {
     return h.valeur();
 }
 
+// Two names meet when their folded composed forms do; two ASCII names, byte by byte.
 bool MemeNom(QByteArrayView a, QByteArrayView b, Replieur &replieurA, Replieur &replieurB) {
     if (EstAscii(a) && EstAscii(b)) {
         if (a.size() != b.size())
@@ -494,11 +508,9 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
     const std::size_t n = std::size_t(fiches.size());
     const MemoireNulle memoireHachages(n * sizeof(quint32));
     quint32 *const hachages = static_cast<quint32 *>(memoireHachages.debut());
-    VusDeuxFois filtre(fiches.size());
-    constexpr std::size_t kAvance = 32;
-    // The passes over every record count a step every kPas records: the time is read every
-    // 16 steps, a few thousand records, well within a slice.
-    constexpr qsizetype kPas = 16;
+    // The passes over every record count a step every kPas records: the time, read every
+    // 16 steps, is then read every few thousand records, well within a slice.
+    constexpr std::size_t kPas = 16;
     for (std::size_t i = 0; i < n; ++i) {
         const QByteArrayView fiche = fiches.octets(qsizetype(i));
         const quint32 h = !portee.actif() || portee.contient(decodeur.decoder(fiche))
@@ -508,9 +520,12 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
         if (i % kPas == kPas - 1 && !Continuer(contexte, qsizetype(i)))
             return bilan;
     }
+    VusDeuxFois filtre(fiches.size());
+    // Each scattered write's word is fetched kAvance hashes ahead, as each test's in the
+    // next pass.
+    constexpr std::size_t kAvance = 32;
     // The time is read every 16 steps: 16 blocks of 256 scattered writes, each one perhaps
-    // the first touch of a page of the table, stay well within a slice. Each write's word
-    // is fetched ahead.
+    // the first touch of a page of the table, stay well within a slice.
     constexpr std::size_t kBloc = 256;
     for (std::size_t debut = 0; debut < n; debut += kBloc) {
         const std::size_t finBloc = std::min(n, debut + kBloc);
@@ -527,13 +542,12 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
     // Then the records whose hash came back at least twice, grouped by their whole key.
     std::vector<qsizetype> candidats;
     constexpr qsizetype kLot = 16;
-    for (qsizetype i = 0; i < fiches.size(); ++i) {
-        if (i + kAvance < n && hachages[std::size_t(i) + kAvance] != kHorsPortee)
-            filtre.prefetch(hachages[std::size_t(i) + kAvance]);
-        const quint32 h = hachages[std::size_t(i)];
-        if (h != kHorsPortee && filtre.deuxFois(h))
-            candidats.push_back(i);
-        if (i % kPas == kPas - 1 && !Continuer(contexte, fiches.size() + i))
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAvance < n && hachages[i + kAvance] != kHorsPortee)
+            filtre.prefetch(hachages[i + kAvance]);
+        if (hachages[i] != kHorsPortee && filtre.deuxFois(hachages[i]))
+            candidats.push_back(qsizetype(i));
+        if (i % kPas == kPas - 1 && !Continuer(contexte, fiches.size() + qsizetype(i)))
             return bilan;
     }
     Table table(candidats);
