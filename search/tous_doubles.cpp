@@ -1,38 +1,64 @@
 #include "search/tous_doubles.h"
 
 #include "catalogue/contexte.h"
+#include "catalogue/encodage.h"
 #include "catalogue/model.h"
 #include "search/comparaison.h"
 #include "search/parcours.h"
 #include "search/vues_fiche.h"
 
 #include <QStringList>
+#include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 #include <vector>
 
 namespace {
 
-inline char16_t Plier(QStringView texte, qsizetype i) {
-    const char16_t c = texte.utf16()[i];
-    if (c < 0x80)
-        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-    return PlierUnite(texte, i);
+// Eight bytes from p, the first one lowest, whatever the processor's byte order.
+inline quint64 Charger(const char *p) {
+    return qFromLittleEndian<quint64>(p);
 }
 
-// The name in its composed form: the name itself when it surely is, else a copy in tampon.
-QStringView Compose(QStringView nom, QString &tampon) {
-    if (ComposeSansDoute(nom))
-        return nom;
-    tampon = nom.toString().normalized(QString::NormalizationForm_C);
-    return tampon;
+// The last r bytes (1 to 8) of a field that ends at fin, the first one lowest, the rest 0.
+// One load of the eight bytes before fin when they lie in the buffer, which begins at
+// plancher (a record's bytes before its field, most often); else pieces of the field
+// alone: two overlapping words from 4 bytes on, three single bytes below (the same byte
+// twice when r is 1 or 2).
+inline quint64 ChargerFin(const char *fin, qsizetype r, const char *plancher) {
+    if (fin - plancher >= 8)
+        return Charger(fin - 8) >> (8 * (8 - r));
+    const char *p = fin - r;
+    if (r >= 4)
+        return qFromLittleEndian<quint32>(p) |
+               (quint64(qFromLittleEndian<quint32>(fin - 4)) << (8 * (r - 4)));
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return u[0] | (quint64(u[r >> 1]) << (8 * (r >> 1))) | (quint64(u[r - 1]) << (8 * (r - 1)));
 }
 
-// The hash of a key: its units gathered four by four into 64-bit words, each word mixed in.
+constexpr quint64 kBits7 = 0x8080808080808080ULL;
+
+// The small letters of eight ASCII bytes. Bit 7 of a byte is set by the first sum when it
+// is 'A' or above, by the second when it is above 'Z'; the difference adds 0x20 to the
+// capitals. No sum carries over into the next byte, since every byte is below 0x80.
+inline quint64 MinusculesAscii(quint64 w) {
+    const quint64 auMoinsA = w + 0x3F3F3F3F3F3F3F3FULL;
+    const quint64 apresZ = w + 0x2525252525252525ULL;
+    return w | (((auMoinsA & ~apresZ) & kBits7) >> 2);
+}
+
+inline char MinusculeAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// The hash of a key: its bytes gathered eight by eight into 64-bit words, each word mixed in.
 class Hachage {
 public:
     void mot(quint64 w) {
@@ -40,114 +66,223 @@ public:
         h_ *= 0x9E3779B97F4A7C15ULL;
         h_ ^= h_ >> 32;
     }
-    void unite(char16_t c) {
-        mot_ |= quint64(c) << (16 * n_);
-        if (++n_ == 4)
-            vider();
-    }
-    // Ends a field: what is left of its last word, then its length, so that "ab"+"c"
-    // and "a"+"bc" differ.
-    void finChamp(qsizetype longueur) {
-        vider();
-        mot(quint64(longueur) | (quint64(1) << 63));
-    }
     quint64 valeur() const { return h_; }
 
 private:
-    void vider() {
-        if (n_ > 0)
-            mot(mot_);
-        mot_ = 0;
-        n_ = 0;
-    }
     quint64 h_ = 0x243F6A8885A308D3ULL;
-    quint64 mot_ = 0;
-    int n_ = 0;
 };
 
-// Folds a name, in its composed form, into the hash. Four ASCII units at a time go through
-// one word test and a lowercase made by bit operations; any other unit, one by one, gives
-// the same words. A unit from U+0300 up may take part in a composition: the name is then
-// hashed again in its composed form.
-void HacherNom(QStringView nom, Hachage &h, bool compose = false) {
-    const Hachage debut = h;
-    const char16_t *s = nom.utf16();
-    const qsizetype n = nom.size();
+// Mixes a field into the hash: full words, then its last 1 to 8 bytes as one word. With
+// Ascii::Plier the bytes go in as small letters, and the hash stops at the first word that
+// is not ASCII: false then, and the hash is left half done.
+enum class Ascii { Brut, Plier };
+template <Ascii mode>
+inline bool HacherChamp(const char *s, qsizetype n, const char *plancher, Hachage &h) {
+    if (n == 0)
+        return true;
     qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint64 w;
-        std::memcpy(&w, s + i, sizeof w);
-        if (w & 0xFF80FF80FF80FF80ULL)
-            break;
-        // Bit 7 of a lane is set by the first sum when the unit is 'A' or above, by the
-        // second when it is above 'Z'; the difference adds 0x20 to the capitals.
-        const quint64 auMoinsA = w + 0x003F003F003F003FULL;
-        const quint64 apresZ = w + 0x0025002500250025ULL;
-        h.mot(w | (((auMoinsA & ~apresZ) & 0x0080008000800080ULL) >> 2));
-    }
-    for (; i < n; ++i) {
-        if (!compose && s[i] >= 0x300) {
-            h = debut;
-            HacherNom(nom.toString().normalized(QString::NormalizationForm_C), h, true);
-            return;
+    for (; n - i > 8; i += 8) {
+        const quint64 w = Charger(s + i);
+        if constexpr (mode == Ascii::Plier) {
+            if (w & kBits7)
+                return false;
+            h.mot(MinusculesAscii(w));
+        } else {
+            h.mot(w);
         }
-        h.unite(Plier(nom, i));
     }
-    h.finChamp(n);
-}
-
-// A text compared as it is: its units four by four, then the rest one by one.
-void HacherBrut(QStringView texte, Hachage &h) {
-    const char16_t *s = texte.utf16();
-    const qsizetype n = texte.size();
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint64 w;
-        std::memcpy(&w, s + i, sizeof w);
+    const quint64 w = ChargerFin(s + n, n - i, plancher);
+    if constexpr (mode == Ascii::Plier) {
+        if (w & kBits7)
+            return false;
+        h.mot(MinusculesAscii(w));
+    } else {
         h.mot(w);
     }
-    for (; i < n; ++i)
-        h.unite(s[i]);
-    h.finChamp(n);
-}
-
-// What groups a record: its name, size and (when dates count) date.
-struct Cle {
-    QStringView nom;
-    QStringView taille;
-    QStringView date;
-};
-
-Cle CleDe(QStringView fiche, bool avecDate) {
-    VuesFiche v = DecouperVues(fiche);
-    return Cle{v.nom, v.taille, avecDate ? v.date : QStringView()};
-}
-
-quint64 Hacher(const Cle &cle) {
-    Hachage h;
-    HacherNom(cle.nom, h);
-    HacherBrut(cle.taille, h);
-    HacherBrut(cle.date, h);
-    return h.valeur();
-}
-
-bool MemeNom(QStringView a, QStringView b) {
-    QString tamponA, tamponB;
-    a = Compose(a, tamponA);
-    b = Compose(b, tamponB);
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (Plier(a, i) != Plier(b, i))
-            return false;
     return true;
 }
 
-bool MemeCle(const Cle &a, const Cle &b) {
-    return a.taille == b.taille && a.date == b.date && MemeNom(a.nom, b.nom);
+// The folded forms of the characters below U+0300, the first one that may compose or
+// decompose: a name made of them alone is already composed and folds one character at a
+// time, as Replier does.
+struct PlisLatins {
+    char32_t pli[0x300];
+    PlisLatins() {
+        for (char16_t c = 0; c < 0x300; ++c)
+            pli[c] = PlierUnite(QStringView(&c, 1), 0);
+    }
+};
+
+inline char *EcrireUtf8(char32_t c, char *d) {
+    if (c < 0x80) {
+        *d++ = char(c);
+    } else if (c < 0x800) {
+        *d++ = char(0xC0 | (c >> 6));
+        *d++ = char(0x80 | (c & 0x3F));
+    } else {
+        *d++ = char(0xE0 | (c >> 12));
+        *d++ = char(0x80 | ((c >> 6) & 0x3F));
+        *d++ = char(0x80 | (c & 0x3F));
+    }
+    return d;
 }
 
-// A group of records with one key, chained in record order through Table::suivant.
+// The UTF-8 bytes of a name in its composed form, folded as Replier folds it: equal names
+// give equal bytes, and the folded bytes of an ASCII name are its small letters. A name of
+// characters below U+0300 is read from its bytes; any other is decoded.
+class Replieur {
+public:
+    QByteArrayView replier(QByteArrayView nom) {
+        static const PlisLatins plis;
+        const char *s = nom.data();
+        const auto *u = reinterpret_cast<const unsigned char *>(s);
+        const qsizetype n = nom.size();
+        // A 2-byte sequence may fold into one of 3 bytes at most, an ASCII byte into one.
+        if (tampon_.size() < 2 * n)
+            tampon_.resize(2 * n);
+        char *d = tampon_.data();
+        for (qsizetype i = 0; i < n;) {
+            // Eight ASCII bytes at a time where they come, as the hash takes them.
+            if (n - i >= 8) {
+                const quint64 w = Charger(s + i);
+                if (!(w & kBits7)) {
+                    qToLittleEndian(MinusculesAscii(w), d);
+                    d += 8;
+                    i += 8;
+                    continue;
+                }
+            }
+            const unsigned char c = u[i];
+            if (c < 0x80) {
+                *d++ = MinusculeAscii(char(c));
+                ++i;
+                continue;
+            }
+            // From 0xCC on a lead byte starts U+0300 or above; 0xC0 and 0xC1 start nothing.
+            if (c < 0xC2 || c >= 0xCC || i + 1 == n || (u[i + 1] & 0xC0) != 0x80)
+                return decoder(nom);
+            d = EcrireUtf8(plis.pli[((c & 0x1F) << 6) | (u[i + 1] & 0x3F)], d);
+            i += 2;
+        }
+        return QByteArrayView(tampon_.constData(), d - tampon_.constData());
+    }
+
+private:
+    QByteArrayView decoder(QByteArrayView nom) {
+        tampon_.resize(0);
+        EncoderUtf8(Replier(decodeur_.decoder(nom)), tampon_);
+        return tampon_;
+    }
+
+    QByteArray tampon_;
+    DecodeurFiche decodeur_;
+};
+
+// What groups a record: its name, size and (when dates count) date, as views into its
+// UTF-8 bytes. The name compares folded, size and date as they are: for texts decoded
+// from UTF-8, equal bytes and equal texts go together.
+struct Cle {
+    QByteArrayView nom;
+    QByteArrayView taille;
+    QByteArrayView date;
+    const char *fiche = nullptr; // the record's first byte
+};
+
+// Bit 7 of each byte of w equal to the byte repeated in octet8, the other bits 0. Exact
+// for every byte: no sum carries over into the next one.
+inline quint64 Egaux(quint64 w, quint64 octet8) {
+    constexpr quint64 k7F = 0x7F7F7F7F7F7F7F7FULL;
+    const quint64 x = w ^ octet8;
+    return ~(((x & k7F) + k7F) | x | k7F);
+}
+
+inline quint64 Repeter(char c) {
+    return 0x0101010101010101ULL * quint8(c);
+}
+
+// The last byte c in [debut, fin), or nullptr: eight bytes at a time from the end.
+inline const char *DernierOctet(const char *debut, const char *fin, char c) {
+    const quint64 c8 = Repeter(c);
+    for (; fin - debut >= 8; fin -= 8)
+        if (const quint64 m = Egaux(Charger(fin - 8), c8))
+            return fin - 8 + (63 - qCountLeadingZeroBits(m)) / 8;
+    while (fin > debut)
+        if (*--fin == c)
+            return fin;
+    return nullptr;
+}
+
+// The same cut as DecouperVues, on the bytes: every mark it looks for is one ASCII byte,
+// which no other character's bytes hold. The separator and the second star are looked
+// for from the end of their spans, near which they lie.
+Cle CleDe(QByteArrayView fiche, bool avecDate) {
+    Cle cle;
+    const char *s = fiche.data();
+    const qsizetype n = fiche.size();
+    cle.fiche = s;
+    const void *etoile = n > 0 ? std::memchr(s, '*', size_t(n)) : nullptr;
+    const qsizetype finCle = etoile ? static_cast<const char *>(etoile) - s : n;
+    qsizetype debut = 0;
+    for (qsizetype p = 1; p + 1 < finCle; ++p)
+        if (s[p] == ':' && s[p - 1] == ' ' && s[p + 1] == ' ') {
+            debut = p + 2;
+            break;
+        }
+    const char sep = debut < finCle && s[debut] == '/' ? '/' : '\\';
+    const char *dernier = DernierOctet(s + debut, s + finCle, sep);
+    const qsizetype debutNom = dernier ? dernier - s + 1 : 0;
+    cle.nom = fiche.sliced(debutNom, finCle - debutNom);
+    if (finCle >= n)
+        return cle;
+    const qsizetype etoile2 = DernierOctet(s + finCle, s + n, '*') - s;
+    // With a single star both fields run to the end, as DecouperFiche cuts them.
+    cle.taille = etoile2 > finCle ? fiche.sliced(finCle + 1, etoile2 - finCle - 1)
+                                  : fiche.sliced(finCle + 1);
+    if (avecDate)
+        cle.date = fiche.sliced(etoile2 + 1);
+    return cle;
+}
+
+// The hash of a key: its folded name, size and date, then their lengths, so that
+// "ab"+"c" and "a"+"bc" differ. An ASCII name hashes its bytes folded word by word, any
+// other the bytes of its folded form: the same words for equal names either way.
+quint64 Hacher(const Cle &cle, Replieur &replieur) {
+    Hachage h;
+    const Hachage debut = h;
+    qsizetype longueurNom = cle.nom.size();
+    if (!HacherChamp<Ascii::Plier>(cle.nom.data(), cle.nom.size(), cle.fiche, h)) {
+        h = debut;
+        const QByteArrayView replie = replieur.replier(cle.nom);
+        longueurNom = replie.size();
+        HacherChamp<Ascii::Brut>(replie.data(), replie.size(), replie.data(), h);
+    }
+    HacherChamp<Ascii::Brut>(cle.taille.data(), cle.taille.size(), cle.fiche, h);
+    HacherChamp<Ascii::Brut>(cle.date.data(), cle.date.size(), cle.fiche, h);
+    // Lengths past these widths only cost a meeting of hashes, which the table sorts out.
+    h.mot(quint64(longueurNom) ^ (quint64(cle.taille.size()) << 24) ^
+          (quint64(cle.date.size()) << 44));
+    return h.valeur();
+}
+
+// Two names meet when their folded composed forms do; two ASCII names, byte by byte.
+bool MemeNom(QByteArrayView a, QByteArrayView b, Replieur &replieurA, Replieur &replieurB) {
+    if (EstAscii(a) && EstAscii(b)) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (MinusculeAscii(a[i]) != MinusculeAscii(b[i]))
+                return false;
+        return true;
+    }
+    return replieurA.replier(a) == replieurB.replier(b);
+}
+
+bool MemeCle(const Cle &a, const Cle &b, Replieur &replieurA, Replieur &replieurB) {
+    return a.taille == b.taille && a.date == b.date && MemeNom(a.nom, b.nom, replieurA, replieurB);
+}
+
+// A group of two records or more with one key, chained in record order through
+// Table::suivant.
 struct Groupe {
     qsizetype premier;
     qsizetype dernier;
@@ -155,38 +290,39 @@ struct Groupe {
 };
 
 // Open addressing on a 32-bit tag of the hash, which also gives the slot: the table
-// grows without going back to the records.
+// grows without going back to the records. A slot holds a group, or a record alone
+// until a second one with its key comes: most records here stay alone, and cost a slot.
 class Table {
 public:
     // The records to group, by their positions in record order; groups and chains refer
     // to them by their rank in that list.
     explicit Table(const std::vector<qsizetype> &positions)
-        : suivant(positions.size(), -1), positions_(positions) {
+        : suivant(new qsizetype[positions.size()]), positions_(positions) {
         std::size_t capacite = 1024;
         while (capacite * 7 < positions.size() * 10)
             capacite *= 2;
         redimensionner(capacite);
-        groupes.reserve(positions.size());
     }
 
-    // A record about to join the table: its key and the tag of its hash, whose slot is
+    // A record about to join the table: its rank and the tag of its hash, whose slot is
     // already being fetched from memory.
-    // The key's views point into the decoder given to preparer().
     struct Entree {
         qsizetype position;
-        Cle cle;
         quint32 etiquette;
     };
-    Entree preparer(const ListeFiches &fiches, qsizetype rang, quint32 etiquette, bool avecDate,
-                    DecodeurFiche &decodeur) const {
+    Entree preparer(qsizetype rang, quint32 etiquette) const {
         __builtin_prefetch(&cases_[etiquette & masque_]);
-        return Entree{
-            rang, CleDe(decodeur.decoder(fiches.octets(positions_[std::size_t(rang)])), avecDate),
-            etiquette};
+        return Entree{rang, etiquette};
     }
 
-    // The record joins the group of its key, made when the key is new.
+    // The record joins the group of its key, or the record alone with its key, or takes a
+    // slot alone. Its bytes are read only when its tag meets one in the table.
     void ajouter(const ListeFiches &fiches, const Entree &e, bool avecDate) {
+        const auto cleDe = [&](qsizetype rang) {
+            return CleDe(fiches.octets(positions_[std::size_t(rang)]), avecDate);
+        };
+        Cle cle;
+        bool cleLue = false;
         quint32 i = e.etiquette & masque_;
         for (;; i = (i + 1) & masque_) {
             Case &c = cases_[i];
@@ -194,29 +330,41 @@ public:
                 break;
             if (c.etiquette != e.etiquette)
                 continue;
-            Groupe &g = groupes[c.groupe];
-            const QStringView premier =
-                decodeur_.decoder(fiches.octets(positions_[std::size_t(g.premier)]));
-            if (!MemeCle(CleDe(premier, avecDate), e.cle))
+            if (!cleLue) {
+                cle = cleDe(e.position);
+                cleLue = true;
+            }
+            const bool seule = c.ref & kSeule;
+            const qsizetype premier = seule ? qsizetype(c.ref & ~kSeule) : groupes[c.ref].premier;
+            if (!MemeCle(cleDe(premier), cle, replieurs_[0], replieurs_[1]))
                 continue;
+            suivant[e.position] = -1;
+            if (seule) {
+                suivant[premier] = e.position;
+                c.ref = quint32(groupes.size());
+                groupes.push_back(Groupe{premier, e.position, 2});
+                return;
+            }
+            Groupe &g = groupes[c.ref];
             suivant[g.dernier] = e.position;
             g.dernier = e.position;
             ++g.nombre;
             return;
         }
-        cases_[i] = Case{e.etiquette, quint32(groupes.size())};
-        groupes.push_back(Groupe{e.position, e.position, 1});
-        if (qsizetype(groupes.size()) * 10 > qsizetype(cases_.size()) * 7)
+        cases_[i] = Case{e.etiquette, quint32(e.position) | kSeule};
+        if (++occupees_ * 10 > cases_.size() * 7)
             redimensionner(cases_.size() * 2);
     }
 
     std::vector<Groupe> groupes;
-    std::vector<qsizetype> suivant; // next record of the same group, -1 at its end
+    // The next record of the same group, -1 at its end; set only for records of groups.
+    std::unique_ptr<qsizetype[]> suivant;
 
 private:
+    static constexpr quint32 kSeule = 0x80000000u; // with the rank of a record alone
     struct Case {
         quint32 etiquette = 0;
-        quint32 groupe = 0;
+        quint32 ref = 0; // a group, or kSeule and the rank of a record alone
     };
 
     void redimensionner(std::size_t capacite) {
@@ -234,9 +382,40 @@ private:
     }
 
     const std::vector<qsizetype> &positions_;
-    DecodeurFiche decodeur_; // the first record of a group, compared
+    Replieur replieurs_[2]; // the names of two records compared
     std::vector<Case> cases_;
+    std::size_t occupees_ = 0;
     quint32 masque_ = 0;
+};
+
+// Zeroed memory for a large table: calloc's, which the system gives already zero, page by
+// page as each is first touched. Where it gives huge pages on request, they are asked
+// for: one fault per 2 MB instead of one per 4 kB, a good part of the time of a pass over
+// tables that are new each time.
+class MemoireNulle {
+public:
+    explicit MemoireNulle(std::size_t taille) {
+        constexpr std::size_t kPage = std::size_t(2) << 20;
+        brut_.reset(std::calloc(taille + kPage, 1));
+        if (!brut_)
+            throw std::bad_alloc();
+        const auto adresse = reinterpret_cast<quintptr>(brut_.get());
+        debut_ = reinterpret_cast<void *>((adresse + kPage - 1) & ~quintptr(kPage - 1));
+#ifdef MADV_HUGEPAGE
+        if (taille >= kPage)
+            madvise(debut_, taille & ~(kPage - 1), MADV_HUGEPAGE);
+#endif
+    }
+    void *debut() const {
+        return debut_;
+    }
+
+private:
+    struct Liberer {
+        void operator()(void *p) const { std::free(p); }
+    };
+    std::unique_ptr<void, Liberer> brut_;
+    void *debut_ = nullptr;
 };
 
 // The mark of a record out of the scope among the hashes, which are never 0.
@@ -244,8 +423,8 @@ constexpr quint32 kHorsPortee = 0;
 
 // The hash kept for a record: 32 bits are enough to sort records out, since the table
 // compares whole keys.
-quint32 Etiquette(const Cle &cle) {
-    const quint64 h = Hacher(cle);
+quint32 Etiquette(const Cle &cle, Replieur &replieur) {
+    const quint64 h = Hacher(cle, replieur);
     return quint32(h ^ (h >> 32)) | 1u;
 }
 
@@ -261,11 +440,10 @@ public:
         // Tens of megabytes at ten million records: calloc takes them from the system
         // already zero, page by page as the filling loop, which yields, first touches them,
         // where a vector would write them all before the first yield.
-        mots_.reset(static_cast<quint64 *>(std::calloc(std::size_t(1) << (bits_ - 5), 8)));
-        if (!mots_)
-            throw std::bad_alloc();
+        memoire_ = std::make_unique<MemoireNulle>((std::size_t(1) << (bits_ - 5)) * 8);
+        mots_ = static_cast<quint64 *>(memoire_->debut());
     }
-    void prefetch(quint32 h) const { __builtin_prefetch(&mots_[Case(h) >> 5]); }
+    void prefetch(quint32 h) const { __builtin_prefetch(&mots_[Case(h) >> 5], 1); }
     void ajouter(quint32 h) {
         const std::size_t c = Case(h);
         const unsigned bit = unsigned(c & 31) * 2;
@@ -280,11 +458,9 @@ public:
 private:
     std::size_t Case(quint32 h) const { return std::size_t(h) >> (32 - bits_); }
 
-    struct Liberer {
-        void operator()(quint64 *p) const { std::free(p); }
-    };
     int bits_ = 5;
-    std::unique_ptr<quint64[], Liberer> mots_;
+    std::unique_ptr<MemoireNulle> memoire_;
+    quint64 *mots_;
 };
 
 } // namespace
@@ -318,6 +494,7 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
     // A shared copy: the records stay as they were even if the list changes meanwhile.
     const ListeFiches fiches = catalogue.List2();
     DecodeurFiche decodeur;
+    Replieur replieur;
     contexte.statut(QStringLiteral("Recherche de tous les doubles en cours..."));
     // Two passes: the second one's progress follows the first one's.
     const qsizetype fin = 2 * fiches.size() - 1;
@@ -329,23 +506,35 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
     // do not hold up the walk through the records.
     // Not filled ahead (40 MB at ten million records): the loop, which yields, writes each.
     const std::size_t n = std::size_t(fiches.size());
-    const std::unique_ptr<quint32[]> hachages(new quint32[n]);
-    for (qsizetype i = 0; i < fiches.size(); ++i) {
-        const QStringView fiche = decodeur.decoder(fiches.octets(i));
-        hachages[std::size_t(i)] =
-            portee.contient(fiche) ? Etiquette(CleDe(fiche, criteres.memeDate)) : kHorsPortee;
-        if (!Continuer(contexte, i))
+    const MemoireNulle memoireHachages(n * sizeof(quint32));
+    quint32 *const hachages = static_cast<quint32 *>(memoireHachages.debut());
+    // The passes over every record count a step every kPas records: the time, read every
+    // 16 steps, is then read every few thousand records, well within a slice.
+    constexpr std::size_t kPas = 16;
+    for (std::size_t i = 0; i < n; ++i) {
+        const QByteArrayView fiche = fiches.octets(qsizetype(i));
+        const quint32 h = !portee.actif() || portee.contient(decodeur.decoder(fiche))
+                              ? Etiquette(CleDe(fiche, criteres.memeDate), replieur)
+                              : kHorsPortee;
+        hachages[i] = h;
+        if (i % kPas == kPas - 1 && !Continuer(contexte, qsizetype(i)))
             return bilan;
     }
     VusDeuxFois filtre(fiches.size());
+    // Each scattered write's word is fetched kAvance hashes ahead, as each test's in the
+    // next pass.
+    constexpr std::size_t kAvance = 32;
     // The time is read every 16 steps: 16 blocks of 256 scattered writes, each one perhaps
     // the first touch of a page of the table, stay well within a slice.
     constexpr std::size_t kBloc = 256;
     for (std::size_t debut = 0; debut < n; debut += kBloc) {
         const std::size_t finBloc = std::min(n, debut + kBloc);
-        for (std::size_t i = debut; i < finBloc; ++i)
+        for (std::size_t i = debut; i < finBloc; ++i) {
+            if (i + kAvance < n && hachages[i + kAvance] != kHorsPortee)
+                filtre.prefetch(hachages[i + kAvance]);
             if (hachages[i] != kHorsPortee)
                 filtre.ajouter(hachages[i]);
+        }
         if (!Continuer(contexte, fiches.size() - 1))
             return bilan;
     }
@@ -353,24 +542,20 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
     // Then the records whose hash came back at least twice, grouped by their whole key.
     std::vector<qsizetype> candidats;
     constexpr qsizetype kLot = 16;
-    for (qsizetype i = 0; i < fiches.size(); ++i) {
-        if (i + kLot < fiches.size() && hachages[std::size_t(i + kLot)] != kHorsPortee)
-            filtre.prefetch(hachages[std::size_t(i + kLot)]);
-        const quint32 h = hachages[std::size_t(i)];
-        if (h != kHorsPortee && filtre.deuxFois(h))
-            candidats.push_back(i);
-        if (!Continuer(contexte, fiches.size() + i))
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAvance < n && hachages[i + kAvance] != kHorsPortee)
+            filtre.prefetch(hachages[i + kAvance]);
+        if (hachages[i] != kHorsPortee && filtre.deuxFois(hachages[i]))
+            candidats.push_back(qsizetype(i));
+        if (i % kPas == kPas - 1 && !Continuer(contexte, fiches.size() + qsizetype(i)))
             return bilan;
     }
     Table table(candidats);
     Table::Entree lot[kLot];
-    DecodeurFiche decodeurs[kLot];
     for (std::size_t debut = 0; debut < candidats.size(); debut += kLot) {
         const std::size_t finLot = std::min(candidats.size(), debut + std::size_t(kLot));
         for (std::size_t k = debut; k < finLot; ++k)
-            lot[k - debut] =
-                table.preparer(fiches, qsizetype(k), hachages[std::size_t(candidats[k])],
-                               criteres.memeDate, decodeurs[k - debut]);
+            lot[k - debut] = table.preparer(qsizetype(k), hachages[std::size_t(candidats[k])]);
         for (std::size_t k = debut; k < finLot; ++k)
             table.ajouter(fiches, lot[k - debut], criteres.memeDate);
         if (!Continuer(contexte, fin))
@@ -385,8 +570,6 @@ BilanTousDoubles RechercherTousDoubles(const Catalogue &catalogue, Contexte &con
     std::vector<Rang> rangs;
     for (std::size_t g = 0; g < table.groupes.size(); ++g) {
         const Groupe &groupe = table.groupes[g];
-        if (groupe.nombre < 2)
-            continue;
         const VuesFiche v =
             DecouperVues(decodeur.decoder(fiches.octets(candidats[std::size_t(groupe.premier)])));
         rangs.push_back(

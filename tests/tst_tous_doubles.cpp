@@ -117,6 +117,60 @@ private slots:
         QVERIFY(!contexte.TraitementActif);
     }
 
+    // Names whose folded composed forms meet although their bytes differ: ASCII against
+    // characters that fold to ASCII, characters below U+0300 against those above, such
+    // characters after the first eight bytes, and names at a record's very start, shorter
+    // than eight bytes, beside the same names deep in a path.
+    void nomsPlies_data() {
+        QTest::addColumn<QStringList>("fiches");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::newRow("signe Kelvin et k")
+            << QStringList{"A : /a/\u212A1.txt*1,00*01/01/2001", "A : /a/d/k1.txt*1,00*02/02/2002",
+                           "A : /a/e/K1.TXT*1,00*03/03/2003", "A : /a/f/k1.txt*2,00*01/01/2001"}
+            << QStringList{"1|\u212A1.txt|A : /a", "1|k1.txt|A : /a/d", "1|K1.TXT|A : /a/e"};
+        QTest::newRow("s long et s")
+            << QStringList{"A : /a/\u017Fac.txt*1,00*01/01/2001",
+                           "A : /a/d/SAC.txt*1,00*01/01/2001", "A : /a/e/sac.txt*1,00*01/01/2001"}
+            << QStringList{"1|\u017Fac.txt|A : /a", "1|SAC.txt|A : /a/d", "1|sac.txt|A : /a/e"};
+        QTest::newRow("signe micro et mu")
+            << QStringList{"A : /a/\u00B5.txt*1,00*01/01/2001",
+                           "A : /a/d/\u03BC.txt*1,00*01/01/2001",
+                           "A : /a/e/\u039C.TXT*1,00*01/01/2001"}
+            << QStringList{"1|\u00B5.txt|A : /a", "1|\u03BC.txt|A : /a/d", "1|\u039C.TXT|A : /a/e"};
+        QTest::newRow("cyrillique")
+            << QStringList{"A : /a/\u0414\u041E\u041A.txt*1,00*01/01/2001",
+                           "A : /a/d/\u0434\u043E\u043A.txt*1,00*01/01/2001",
+                           "A : /a/e/\u0434\u043E\u043A.txt*2,00*01/01/2001"}
+            << QStringList{"1|\u0414\u041E\u041A.txt|A : /a", "1|\u0434\u043E\u043A.txt|A : /a/d"};
+        QTest::newRow("apres huit octets")
+            << QStringList{"A : /a/abcdefghij_\u00E9.txt*1,00*01/01/2001",
+                           "A : /a/d/ABCDEFGHIJ_\u00C9.TXT*1,00*01/01/2001",
+                           "A : /a/e/abcdefghij_e\u0301.txt*1,00*01/01/2001",
+                           "A : /a/f/abcdefghij_e.txt*1,00*01/01/2001",
+                           "A : /a/g/abcdefghij_\u212A.txt*1,00*01/01/2001",
+                           "A : /a/h/ABCDEFGHIJ_K.TXT*1,00*01/01/2001"}
+            << QStringList{"1|abcdefghij_\u00E9.txt|A : /a", "1|ABCDEFGHIJ_\u00C9.TXT|A : /a/d",
+                           "1|abcdefghij_e\u0301.txt|A : /a/e", "2|abcdefghij_\u212A.txt|A : /a/g",
+                           "2|ABCDEFGHIJ_K.TXT|A : /a/h"};
+        QTest::newRow("noms en tete de fiche")
+            << QStringList{"/ab*1*01/01/2001", "A : /a/AB*1*01/01/2001", "\\aB*1*01/01/2001",
+                           "/abc*1*01/01/2001"}
+            << QStringList{"1|ab|/", "1|AB|A : /a", "1|aB|\\"};
+    }
+    void nomsPlies() {
+        QFETCH(QStringList, fiches);
+        QFETCH(QStringList, lignes);
+        Catalogue c;
+        c.ajouterRacine(QStringLiteral("A : /a"), QStringLiteral("A"));
+        for (const QString &f : std::as_const(fiches))
+            c.ajouterFiche(f);
+        ContexteTrace contexte;
+        SortieGroupes sortie;
+        const BilanTousDoubles bilan = RechercherTousDoubles(c, contexte, {}, sortie);
+        QVERIFY(bilan.termine);
+        QCOMPARE(sortie.lignes, lignes);
+    }
+
     // Many groups that share hash slots and a growing table: each group holds exactly the
     // records of its key, in record order.
     void beaucoupDeGroupes() {
