@@ -15,9 +15,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
 #include <vector>
 
 namespace {
@@ -389,33 +386,21 @@ private:
 };
 
 // Zeroed memory for a large table: calloc's, which the system gives already zero, page by
-// page as each is first touched. Where it gives huge pages on request, they are asked
-// for: one fault per 2 MB instead of one per 4 kB, a good part of the time of a pass over
-// tables that are new each time.
+// page as each is first touched by a loop that yields. Not huge pages: a fault there may
+// wait for the system to gather 2 MB, which held the window for 80 ms at ten million records.
 class MemoireNulle {
 public:
-    explicit MemoireNulle(std::size_t taille) {
-        constexpr std::size_t kPage = std::size_t(2) << 20;
-        brut_.reset(std::calloc(taille + kPage, 1));
-        if (!brut_)
+    explicit MemoireNulle(std::size_t taille) : debut_(std::calloc(taille, 1)) {
+        if (!debut_)
             throw std::bad_alloc();
-        const auto adresse = reinterpret_cast<quintptr>(brut_.get());
-        debut_ = reinterpret_cast<void *>((adresse + kPage - 1) & ~quintptr(kPage - 1));
-#ifdef MADV_HUGEPAGE
-        if (taille >= kPage)
-            madvise(debut_, taille & ~(kPage - 1), MADV_HUGEPAGE);
-#endif
     }
-    void *debut() const {
-        return debut_;
-    }
+    void *debut() const { return debut_.get(); }
 
 private:
     struct Liberer {
         void operator()(void *p) const { std::free(p); }
     };
-    std::unique_ptr<void, Liberer> brut_;
-    void *debut_ = nullptr;
+    std::unique_ptr<void, Liberer> debut_;
 };
 
 // The mark of a record out of the scope among the hashes, which are never 0.
