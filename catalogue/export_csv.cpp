@@ -1,5 +1,6 @@
 #include "catalogue/export_csv.h"
 
+#include "catalogue/coupe_fiche.h"
 #include "catalogue/encodage.h"
 
 #include <cstring>
@@ -100,16 +101,11 @@ void EcrivainCsv::fiche(QStringView fiche) {
 void EcrivainCsv::fiche(QByteArrayView utf8) {
     const char *s = utf8.data();
     const qsizetype n = utf8.size();
-    // The key runs to the first star; its path begins after its first " : ".
-    const qsizetype etoile1 = Premier(s, 0, n, '*');
-    const qsizetype finCle = etoile1 < 0 ? n : etoile1;
-    qsizetype debut = 0;
-    for (qsizetype p = 1; p + 1 < finCle; ++p)
-        if (s[p] == ':' && s[p - 1] == ' ' && s[p + 1] == ' ') {
-            debut = p + 2;
-            break;
-        }
-    const char sep = debut < finCle && s[debut] == '/' ? '/' : '\\';
+    const CoupeFiche c = CouperFiche(utf8);
+    const qsizetype finCle = c.finCle;
+    const qsizetype etoile1 = finCle < n ? finCle : -1;
+    const qsizetype debut = c.debutChemin;
+    const char sep = c.separateur;
     const qsizetype premier = Premier(s, debut, finCle, sep);
     const qsizetype dernier = premier < 0 ? -1 : Dernier(s, premier, finCle, sep);
     // The folder key keeps its separator only when it is the path's first (a drive root).

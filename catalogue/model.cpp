@@ -1,6 +1,7 @@
 #include "catalogue/model.h"
 
 #include "catalogue/contexte.h"
+#include "catalogue/coupe_fiche.h"
 #include "catalogue/liberation.h"
 
 namespace {
@@ -59,12 +60,11 @@ qsizetype LongueurCleDossier(QStringView fiche) {
 }
 
 qsizetype LongueurCleDossier(QByteArrayView fiche) {
-    // The same cut as on the text: every mark it looks for is ASCII, one byte in UTF-8.
-    const qsizetype etoile = fiche.indexOf('*');
-    const QByteArrayView cle = etoile < 0 ? fiche : fiche.first(etoile);
-    const qsizetype pos = cle.indexOf(QByteArrayView(" : "));
-    const qsizetype debut = pos < 0 ? 0 : pos + 3;
-    const char sep = debut < cle.size() && cle.at(debut) == '/' ? '/' : '\\';
+    // The same cut as on the text.
+    const CoupeFiche c = CouperFiche(fiche);
+    const QByteArrayView cle = fiche.first(c.finCle);
+    const qsizetype debut = c.debutChemin;
+    const char sep = c.separateur;
     const qsizetype premier = cle.indexOf(sep, debut);
     if (premier < 0)
         return 0;

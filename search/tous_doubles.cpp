@@ -1,6 +1,7 @@
 #include "search/tous_doubles.h"
 
 #include "catalogue/contexte.h"
+#include "catalogue/coupe_fiche.h"
 #include "catalogue/encodage.h"
 #include "catalogue/model.h"
 #include "search/comparaison.h"
@@ -217,16 +218,9 @@ Cle CleDe(QByteArrayView fiche, bool avecDate) {
     const char *s = fiche.data();
     const qsizetype n = fiche.size();
     cle.fiche = s;
-    const void *etoile = n > 0 ? std::memchr(s, '*', size_t(n)) : nullptr;
-    const qsizetype finCle = etoile ? static_cast<const char *>(etoile) - s : n;
-    qsizetype debut = 0;
-    for (qsizetype p = 1; p + 1 < finCle; ++p)
-        if (s[p] == ':' && s[p - 1] == ' ' && s[p + 1] == ' ') {
-            debut = p + 2;
-            break;
-        }
-    const char sep = debut < finCle && s[debut] == '/' ? '/' : '\\';
-    const char *dernier = DernierOctet(s + debut, s + finCle, sep);
+    const CoupeFiche c = CouperFiche(fiche);
+    const qsizetype finCle = c.finCle;
+    const char *dernier = DernierOctet(s + c.debutChemin, s + finCle, c.separateur);
     const qsizetype debutNom = dernier ? dernier - s + 1 : 0;
     cle.nom = fiche.sliced(debutNom, finCle - debutNom);
     if (finCle >= n)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/coupe_fiche.h"
+
 #include <QByteArrayView>
 #include <QStringView>
 #include <cstring>
@@ -52,20 +54,12 @@ inline QStringView NomDeFiche(QStringView fiche, qsizetype *finCle = nullptr) {
 // that no other character's bytes hold, so the name's bytes are those of the name.
 inline QByteArrayView NomDeFiche(QByteArrayView fiche) {
     const char *s = fiche.data();
-    const qsizetype n = fiche.size();
-    const void *etoile = n > 0 ? std::memchr(s, '*', size_t(n)) : nullptr;
-    const qsizetype finCle = etoile ? static_cast<const char *>(etoile) - s : n;
-    qsizetype debut = 0;
-    for (qsizetype p = 1; p + 1 < finCle; ++p)
-        if (s[p] == ':' && s[p - 1] == ' ' && s[p + 1] == ' ') {
-            debut = p + 2;
-            break;
-        }
-    const char sep = debut < finCle && s[debut] == '/' ? '/' : '\\';
-    const void *dernier =
-        finCle > debut ? ::memrchr(s + debut, sep, size_t(finCle - debut)) : nullptr;
+    const CoupeFiche c = CouperFiche(fiche);
+    const void *dernier = c.finCle > c.debutChemin ? ::memrchr(s + c.debutChemin, c.separateur,
+                                                               size_t(c.finCle - c.debutChemin))
+                                                   : nullptr;
     const qsizetype debutNom = dernier ? static_cast<const char *>(dernier) - s + 1 : 0;
-    return fiche.sliced(debutNom, finCle - debutNom);
+    return fiche.sliced(debutNom, c.finCle - debutNom);
 }
 
 // The size and date of a record whose key is finCle characters long.
