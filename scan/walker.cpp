@@ -601,7 +601,7 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
         return suite;
     }
     if (!vus.tailles.isEmpty())
-        m.fichiersGardes.insert(i, std::move(vus));
+        m.fichiersGardes.emplace(i, std::move(vus));
     return suite;
 }
 
