@@ -256,10 +256,9 @@ void ModeleResultats::appliquer(Tri tri) {
 LigneResultat ModeleResultats::ligne(int rang) const {
     if (rang < 0 || rang >= rowCount())
         return LigneResultat();
+    // A file row's record decoded and cut once for its four texts.
     const Ligne &l = lignes_[stockage(rang)];
-    const Sources s = sources();
-    return {texte(l, s, ColNom), texte(l, s, ColTaille), texte(l, s, ColDate),
-            texte(l, s, ColChemin)};
+    return l.dossier >= 0 ? dossiers_[l.dossier] : LigneFichier(fiches_.at(l.fiche));
 }
 
 ModeleResultats::Emplacement ModeleResultats::emplacement(int rang) const {
@@ -268,7 +267,8 @@ ModeleResultats::Emplacement ModeleResultats::emplacement(int rang) const {
     const Ligne &l = lignes_[stockage(rang)];
     if (l.dossier >= 0)
         return {clesDossiers_.at(l.dossier), QString()};
-    return {texte(l, sources(), ColChemin), texte(l, sources(), ColNom)};
+    LigneResultat fichier = LigneFichier(fiches_.at(l.fiche));
+    return {std::move(fichier.chemin), std::move(fichier.nom)};
 }
 
 bool ModeleResultats::calculerCles(Tri &tri, const Sources &sources,

@@ -74,30 +74,24 @@ private:
 // Ascii::Plier the bytes go in as small letters, and the hash stops at the first word that
 // is not ASCII: false then, and the hash is left half done.
 enum class Ascii { Brut, Plier };
+template <Ascii mode> inline bool HacherMot(quint64 w, Hachage &h) {
+    if constexpr (mode == Ascii::Plier) {
+        if (w & kBits7)
+            return false;
+        w = MinusculesAscii(w);
+    }
+    h.mot(w);
+    return true;
+}
 template <Ascii mode>
 inline bool HacherChamp(const char *s, qsizetype n, const char *plancher, Hachage &h) {
     if (n == 0)
         return true;
     qsizetype i = 0;
-    for (; n - i > 8; i += 8) {
-        const quint64 w = Charger(s + i);
-        if constexpr (mode == Ascii::Plier) {
-            if (w & kBits7)
-                return false;
-            h.mot(MinusculesAscii(w));
-        } else {
-            h.mot(w);
-        }
-    }
-    const quint64 w = ChargerFin(s + n, n - i, plancher);
-    if constexpr (mode == Ascii::Plier) {
-        if (w & kBits7)
+    for (; n - i > 8; i += 8)
+        if (!HacherMot<mode>(Charger(s + i), h))
             return false;
-        h.mot(MinusculesAscii(w));
-    } else {
-        h.mot(w);
-    }
-    return true;
+    return HacherMot<mode>(ChargerFin(s + n, n - i, plancher), h);
 }
 
 // The folded forms of the characters below U+0300, the first one that may compose or
