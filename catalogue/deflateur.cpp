@@ -36,7 +36,8 @@ QByteArray EnteteLongueur(qint64 longueur) {
 }
 
 struct Deflateur::Bloc {
-    QByteArray texte;
+    QByteArray texte; // freed once packed
+    qsizetype taille = 0;
     QByteArray dictionnaire;
     bool dernier = false;
     // Filled by a thread.
@@ -110,6 +111,7 @@ bool Deflateur::terminer(const PuitsOctets &puits) {
 void Deflateur::soumettre(bool dernier, const PuitsOctets &puits) {
     auto bloc = std::make_shared<Bloc>();
     bloc->texte = std::move(courant_);
+    bloc->taille = bloc->texte.size();
     bloc->dictionnaire = fenetre_;
     bloc->dernier = dernier;
     fenetre_.append(bloc->texte);
@@ -167,8 +169,8 @@ bool Deflateur::livrer(const PuitsOctets &puits, bool attendre) {
             return false;
         }
         enteteEcrit_ = true;
-        adler_ = premier ? bloc->adler : adler32_combine(adler_, bloc->adler, bloc->texte.size());
-        livree_ += bloc->texte.size();
+        adler_ = premier ? bloc->adler : adler32_combine(adler_, bloc->adler, bloc->taille);
+        livree_ += bloc->taille;
         if (!puits(bloc->paquet)) {
             code_ = Z_ERRNO;
             return false;
@@ -180,6 +182,9 @@ void Deflateur::travailler() {
     z_stream z{};
     const bool pret = deflateInit2(&z, niveau_, Z_DEFLATED, kBitsFenetreBrute, kNiveauMemoire,
                                    Z_DEFAULT_STRATEGY) == Z_OK;
+    // Room for the worst case, kept from block to block: a block's packed bytes are then
+    // copied at their size, often a tenth of it, while they wait for their turn.
+    QByteArray sortie;
     for (;;) {
         std::unique_lock<std::mutex> verrou(mutex_);
         travail_.wait(verrou, [this] { return arret_ || !aFaire_.empty(); });
@@ -197,17 +202,18 @@ void Deflateur::travailler() {
         QByteArray paquet;
         if (ok) {
             const int vidage = bloc->dernier ? Z_FINISH : Z_SYNC_FLUSH;
-            paquet.resize(qsizetype(deflateBound(&z, uLong(bloc->texte.size()))) + 16);
+            sortie.resize(
+                std::max(sortie.size(), qsizetype(deflateBound(&z, uLong(bloc->taille))) + 16));
             z.next_in = reinterpret_cast<Bytef *>(bloc->texte.data());
-            z.avail_in = uInt(bloc->texte.size());
+            z.avail_in = uInt(bloc->taille);
             qsizetype produit = 0;
             for (;;) {
-                if (produit == paquet.size())
-                    paquet.resize(paquet.size() + kPieceSortie);
-                z.next_out = reinterpret_cast<Bytef *>(paquet.data() + produit);
-                z.avail_out = uInt(paquet.size() - produit);
+                if (produit == sortie.size())
+                    sortie.resize(sortie.size() + kPieceSortie);
+                z.next_out = reinterpret_cast<Bytef *>(sortie.data() + produit);
+                z.avail_out = uInt(sortie.size() - produit);
                 const int r = deflate(&z, vidage);
-                produit = paquet.size() - qsizetype(z.avail_out);
+                produit = sortie.size() - qsizetype(z.avail_out);
                 if (r == Z_STREAM_ERROR) {
                     ok = false;
                     break;
@@ -217,12 +223,13 @@ void Deflateur::travailler() {
                 if (vidage == Z_FINISH ? r == Z_STREAM_END : z.avail_out != 0)
                     break;
             }
-            paquet.truncate(produit);
+            paquet = QByteArray(sortie.constData(), produit);
         }
-        const uLong adler = adler32(adler32(0, nullptr, 0),
-                                    reinterpret_cast<const Bytef *>(bloc->texte.constData()),
-                                    uInt(bloc->texte.size()));
+        const uLong adler =
+            adler32(adler32(0, nullptr, 0),
+                    reinterpret_cast<const Bytef *>(bloc->texte.constData()), uInt(bloc->taille));
         verrou.lock();
+        bloc->texte = QByteArray();
         bloc->paquet = std::move(paquet);
         bloc->adler = adler;
         bloc->ok = ok;

@@ -54,11 +54,12 @@ public:
         Fin      // closed and emptied, or stopped
     };
 
-    // Waits at most the delay for the first element.
+    // Waits at most the delay for the first element; not at all for a delay of 0.
     Prise prendre(T &element, std::chrono::milliseconds delai) {
         std::unique_lock<std::mutex> verrou(mutex_);
-        disponible_.wait_for(verrou, delai,
-                             [this] { return arrete_ || ferme_ || !elements_.empty(); });
+        if (delai.count() > 0)
+            disponible_.wait_for(verrou, delai,
+                                 [this] { return arrete_ || ferme_ || !elements_.empty(); });
         return sortir(verrou, element);
     }
 

@@ -12,7 +12,9 @@
 #include <QSet>
 #include <QStringBuilder>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QVector>
+#include <QtEndian>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -358,6 +360,17 @@ public:
     // and not sent yet leave first.
     Prise prendre(Dossier &dossier, std::chrono::milliseconds delai) {
         envoyer();
+        return recevoir(dossier, delai);
+    }
+    // The next folder examined if it is there already; the lot being gathered stays.
+    Prise prendreSiPret(Dossier &dossier) {
+        return recevoir(dossier, std::chrono::milliseconds(0));
+    }
+
+private:
+    static constexpr std::size_t kLot = 16;
+
+    Prise recevoir(Dossier &dossier, std::chrono::milliseconds delai) {
         if (suivant_ == recus_.size()) {
             const Prise prise = sortie_.prendre(recus_, delai);
             if (prise != Prise::Element)
@@ -367,9 +380,6 @@ public:
         dossier = std::move(recus_[suivant_++]);
         return Prise::Element;
     }
-
-private:
-    static constexpr std::size_t kLot = 16;
 
     void envoyer() {
         if (lot_.empty())
@@ -427,13 +437,31 @@ struct Marche {
     const std::function<void(QByteArrayView)> &recepteur;
     const qsizetype fichesAvant;
     qsizetype fichesTrouvees = 0;
+    bool dossiersEnCours = false; // the folder walk is under way
+    // With a receiver, records cannot go to it before the last node. Those of the folders
+    // examined during the folder walk wait in this file, each after its length, rather than
+    // as listings in memory; the file walk hands them over first. A full disk there ends
+    // the add as running out of memory does.
+    QTemporaryFile attente;
+    qsizetype enAttente = 0;
+    qsizetype ecrits = 0; // queue entries whose records are written, from the first on
 
-    void ajouterFiche(const QString &fiche) {
-        ++fichesTrouvees;
-        if (recepteur)
-            recepteur(fiche.toUtf8());
-        else
+    // False when a record that must wait cannot be written down.
+    bool ajouterFiche(const QString &fiche) {
+        if (!recepteur) {
             catalogue.ajouterFiche(fiche);
+        } else if (!dossiersEnCours) {
+            recepteur(fiche.toUtf8());
+        } else {
+            const QByteArray utf8 = fiche.toUtf8();
+            char longueur[4];
+            qToLittleEndian(qint32(utf8.size()), longueur);
+            if (attente.write(longueur, 4) != 4 || attente.write(utf8) != utf8.size())
+                return false;
+            ++enAttente;
+        }
+        ++fichesTrouvees;
+        return true;
     }
     // The records of the catalogue with those handed to the receiver.
     qsizetype fiches() const {
@@ -478,6 +506,12 @@ Suite Ceder(Marche &m, const QString &statut, qsizetype nombre) {
     return m.contexte.TraitementActif ? Suite::Continuer : Suite::Annule;
 }
 
+// The same, with the status of the walk under way.
+Suite CederMarche(Marche &m) {
+    return m.dossiersEnCours ? Ceder(m, StatutDossiers(), m.catalogue.List1.size())
+                             : Ceder(m, StatutFichiers(), m.fiches());
+}
+
 // The two texts joined in a string of their size: the key and the path of every folder stay
 // for the whole add, and joining them by + would leave each room to grow.
 QString Joindre(QStringView debut, QStringView fin) {
@@ -504,6 +538,9 @@ void AjouterSousDossier(Marche &m, qsizetype i, const QString &cleParent,
     else
         ++(illisiblesVus ? m.nomsIllisibles : m.omises);
 }
+
+// The room a listing keeps from one folder to the next: most folders hold fewer names.
+constexpr qsizetype kListageGarde = 64 * 1024;
 
 // A copy of the files a listing found, that holds no more room than they take: the listing
 // itself grows in a buffer kept from one folder to the next.
@@ -587,6 +624,9 @@ Suite Lister(Marche &m, qsizetype i, bool sousDossiers) {
     if (suite == Suite::Continuer && rep.erreur() != 0)
         suite = m.illisible(i, rep.erreur());
     FichiersVus vus = CopieAjustee(trouves);
+    // The buffer is kept for the next folder unless one of the few crowded folders grew it.
+    if (trouves.noms.capacity() > kListageGarde)
+        trouves = FichiersVus();
     if (suite == Suite::Continuer && sousDossiers && TaillesALire(vus)) {
         // The files are examined beside the folder walk, through a descriptor of their own:
         // the folder's own unless the walk opens subfolders from it soon, while it is
@@ -610,21 +650,33 @@ Suite LireDossiers(Marche &m, qsizetype i) {
     return Lister(m, i, true);
 }
 
+// The files of queue entry i that the Examinateur does not examine, their lengths and times
+// read here if need be. A folder whose files cannot be examined gives none and is counted
+// as one that cannot be read.
+Suite FichiersGardes(Marche &m, qsizetype i, FichiersVus &vus) {
+    vus = m.fichiersGardes.take(i);
+    if (!TaillesALire(vus))
+        return Suite::Continuer;
+    const int fd = m.descripteurs.de(i);
+    const int erreur = fd < 0 ? errno : LireTailles(fd, vus, m.omises);
+    if (erreur == 0)
+        return Suite::Continuer;
+    vus = FichiersVus();
+    return m.illisible(i, erreur);
+}
+
+// The files of a folder the Examinateur gave back.
+Suite FichiersRecus(Marche &m, Examinateur::Dossier &d, FichiersVus &vus) {
+    m.omises += d.disparus;
+    vus = std::move(d.vus);
+    return d.erreur == 0 ? Suite::Continuer : m.illisible(d.index, d.erreur);
+}
+
 // The files of queue entry i with their lengths and times: from the Examinateur, waiting
-// for them while letting events run, or read here. A folder whose files cannot be
-// examined gives none and is counted as one that cannot be read.
+// for them while letting events run, or read here.
 Suite FichiersExamines(Marche &m, qsizetype i, FichiersVus &vus) {
-    if (!m.dossiers.at(i).confie) {
-        vus = m.fichiersGardes.take(i);
-        if (!TaillesALire(vus))
-            return Suite::Continuer;
-        const int fd = m.descripteurs.de(i);
-        const int erreur = fd < 0 ? errno : LireTailles(fd, vus, m.omises);
-        if (erreur == 0)
-            return Suite::Continuer;
-        vus = FichiersVus();
-        return m.illisible(i, erreur);
-    }
+    if (!m.dossiers.at(i).confie)
+        return FichiersGardes(m, i, vus);
     Examinateur::Dossier d;
     for (;;) {
         const Examinateur::Prise prise = m.examinateur.prendre(d, std::chrono::milliseconds(5));
@@ -637,9 +689,7 @@ Suite FichiersExamines(Marche &m, qsizetype i, FichiersVus &vus) {
             return suite;
     }
     Q_ASSERT(d.index == i);
-    m.omises += d.disparus;
-    vus = std::move(d.vus);
-    return d.erreur == 0 ? Suite::Continuer : m.illisible(i, d.erreur);
+    return FichiersRecus(m, d, vus);
 }
 
 // The decoded names of the files of a folder that holds names not valid UTF-8 and that
@@ -657,19 +707,9 @@ QSet<QString> NomsPris(const FichiersVus &vus) {
     return pris;
 }
 
-// Appends the record of every regular file of queue entry i whose name matches the
-// pattern, from the folder walk's listing, or from a listing of its own when the folders
-// were not walked.
-Suite LireFichiers(Marche &m, qsizetype i, const char *motif) {
-    if (!m.dossiers.at(i).liste) {
-        const Suite suite = Lister(m, i, false);
-        if (suite != Suite::Continuer)
-            return suite;
-    }
-    FichiersVus vus;
-    const Suite lus = FichiersExamines(m, i, vus);
-    if (lus != Suite::Continuer)
-        return lus;
+// Appends the record of every regular file of queue entry i, listed in vus, whose name
+// matches the pattern.
+Suite EcrireFiches(Marche &m, qsizetype i, const FichiersVus &vus, const char *motif) {
     const bool tous = std::strcmp(motif, "*") == 0;
     QSet<QString> pris = vus.illisibles ? NomsPris(vus) : QSet<QString>();
     const QString prefixe = m.prefixeCle + JoindreChemin(m.catalogue.List1.at(i), QString());
@@ -681,53 +721,143 @@ Suite LireFichiers(Marche &m, qsizetype i, const char *motif) {
             const QStringView taille = m.formats.taille(vus.tailles.at(k), tampon);
             if (!vus.illisibles && EstAscii(nom, longueur)) {
                 // Most names: their bytes are their characters.
-                m.ajouterFiche(prefixe % QLatin1String(nom, longueur) % u'*' % taille % u'*' %
-                               m.formats.date(vus.dates.at(k)));
+                if (!m.ajouterFiche(prefixe % QLatin1String(nom, longueur) % u'*' % taille % u'*' %
+                                    m.formats.date(vus.dates.at(k))))
+                    return Suite::Erreur;
             } else {
                 const QString texte = QString::fromUtf8(nom, longueur);
                 if (!vus.illisibles || NomLisible(nom, longueur) || !pris.contains(texte)) {
                     if (vus.illisibles)
                         pris.insert(texte);
-                    m.ajouterFiche(prefixe % texte % u'*' % taille % u'*' %
-                                   m.formats.date(vus.dates.at(k)));
+                    if (!m.ajouterFiche(prefixe % texte % u'*' % taille % u'*' %
+                                        m.formats.date(vus.dates.at(k))))
+                        return Suite::Erreur;
                 } else {
                     ++m.nomsIllisibles;
                 }
             }
         }
         nom += longueur + 1;
-        const Suite suite = Ceder(m, StatutFichiers(), m.fiches());
+        const Suite suite = CederMarche(m);
         if (suite != Suite::Continuer)
             return suite;
     }
     return Suite::Continuer;
+}
+
+// Appends the records of queue entry i whose names match the pattern, from the folder walk's
+// listing, or from a listing of its own when the folders were not walked.
+Suite LireFichiers(Marche &m, qsizetype i, const char *motif) {
+    if (!m.dossiers.at(i).liste) {
+        const Suite suite = Lister(m, i, false);
+        if (suite != Suite::Continuer)
+            return suite;
+    }
+    FichiersVus vus;
+    const Suite lus = FichiersExamines(m, i, vus);
+    return lus == Suite::Continuer ? EcrireFiches(m, i, vus, motif) : lus;
 }
 
 Suite LireTousFichiers(Marche &m, qsizetype i) {
     return LireFichiers(m, i, "*");
 }
 
-// Folders breadth-first: the queue is read in order while LireDossiers appends to it.
-Suite ParcourirDossiers(Marche &m) {
-    for (qsizetype i = 0; i < m.catalogue.List1.size(); ++i) {
-        if (!m.dossiers.at(i).aLire)
+// With a receiver: the records of the folders listed so far whose files are examined
+// already, in queue order, so that their listings do not wait for the file walk.
+Suite AvancerFiches(Marche &m) {
+    for (; m.ecrits < m.dossiers.size(); ++m.ecrits) {
+        const qsizetype i = m.ecrits;
+        const DossierEnFile &d = m.dossiers.at(i);
+        if (!d.aLire)
             continue;
-        const Suite suite = LireDossiers(m, i);
+        if (!d.liste)
+            break;
+        FichiersVus vus;
+        Suite suite = Suite::Continuer;
+        if (d.confie) {
+            Examinateur::Dossier recu;
+            const Examinateur::Prise prise = m.examinateur.prendreSiPret(recu);
+            if (prise == Examinateur::Prise::Rien)
+                break;
+            if (prise == Examinateur::Prise::Fin)
+                return Suite::Erreur;
+            Q_ASSERT(recu.index == i);
+            suite = FichiersRecus(m, recu, vus);
+        } else {
+            suite = FichiersGardes(m, i, vus);
+        }
+        if (suite == Suite::Continuer)
+            suite = EcrireFiches(m, i, vus, "*");
         if (suite != Suite::Continuer)
             return suite;
+        // Nothing reads the folder's path again: it leaves the work list, which then holds
+        // little more than the folders still to walk.
+        m.catalogue.List1[i] = QString();
     }
     return Suite::Continuer;
 }
 
-Suite ParcourirFichiers(Marche &m) {
+// Folders breadth-first: the queue is read in order while LireDossiers appends to it.
+Suite ParcourirDossiers(Marche &m) {
+    m.dossiersEnCours = true;
+    // Without a temporary file the listings wait for the file walk, as without a receiver.
+    const bool enAvance = m.recepteur && m.attente.open();
     for (qsizetype i = 0; i < m.catalogue.List1.size(); ++i) {
         if (!m.dossiers.at(i).aLire)
             continue;
-        const Suite suite = LireTousFichiers(m, i);
+        Suite suite = LireDossiers(m, i);
+        if (suite == Suite::Continuer && enAvance)
+            suite = AvancerFiches(m);
         if (suite != Suite::Continuer)
             return suite;
     }
+    m.dossiersEnCours = false;
     return Suite::Continuer;
+}
+
+// Makes n bytes from pos at hand in the buffer, reading on from the file. False when the
+// file ends before.
+bool AMain(QIODevice &fichier, QByteArray &tampon, qsizetype &pos, qsizetype n) {
+    if (tampon.size() - pos >= n)
+        return true;
+    tampon.remove(0, pos);
+    pos = 0;
+    tampon.append(fichier.read(std::max<qsizetype>(n - tampon.size(), 64 * 1024)));
+    return tampon.size() >= n;
+}
+
+// Hands the records that waited during the folder walk to the receiver, in their order.
+Suite RendreAttente(Marche &m) {
+    if (m.enAttente == 0)
+        return Suite::Continuer;
+    if (!m.attente.flush() || !m.attente.seek(0))
+        return Suite::Erreur;
+    QByteArray tampon;
+    qsizetype pos = 0;
+    for (qsizetype k = 0; k < m.enAttente; ++k) {
+        if (!AMain(m.attente, tampon, pos, 4))
+            return Suite::Erreur;
+        const qint32 longueur = qFromLittleEndian<qint32>(tampon.constData() + pos);
+        pos += 4;
+        if (longueur < 0 || !AMain(m.attente, tampon, pos, longueur))
+            return Suite::Erreur;
+        m.recepteur(QByteArrayView(tampon).sliced(pos, longueur));
+        pos += longueur;
+        const Suite suite = CederMarche(m);
+        if (suite != Suite::Continuer)
+            return suite;
+    }
+    m.enAttente = 0;
+    m.attente.resize(0);
+    return Suite::Continuer;
+}
+
+Suite ParcourirFichiers(Marche &m) {
+    Suite suite = RendreAttente(m);
+    for (qsizetype i = m.ecrits; suite == Suite::Continuer && i < m.catalogue.List1.size(); ++i)
+        if (m.dossiers.at(i).aLire)
+            suite = LireTousFichiers(m, i);
+    return suite;
 }
 
 // The path as given, but for a run of "/" at its start, which keys below it lose (a joined

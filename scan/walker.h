@@ -15,7 +15,9 @@ struct OptionsAjout {
     QLocale locale = QLocale::system();
     // When set, each record found goes there, in UTF-8 and in the catalogue's order, instead
     // of into the catalogue: the command line packs them as they come, so that they never
-    // wait in memory. The counts reported take them in; nothing else may add records meanwhile.
+    // wait in memory. They come once the last node is added: those found before wait in a
+    // temporary file (in memory as listings when none can be made). The counts reported take
+    // them in; nothing else may add records meanwhile.
     std::function<void(QByteArrayView)> recepteurFiches;
 };
 

@@ -130,6 +130,15 @@ private slots:
                 << qint64(60000) << direct;
             QTest::addRow("catalogue existant en utf-8%s", suffixe)
                 << QStringList{"ŝ/"} << QStringList{"Été/", "ça.txt"} << qint64(0) << direct;
+            // Many folders on three levels, files in most: their records are found while
+            // the folder walk still adds nodes, and must come after the last one in order.
+            QStringList nombreux;
+            for (int i = 0; i < 90; ++i)
+                nombreux << (i % 7 == 0
+                                 ? QStringLiteral("p%1/q%2/").arg(i % 5).arg(i)
+                                 : QStringLiteral("p%1/q%2/f%3.txt").arg(i % 5).arg(i).arg(i));
+            QTest::addRow("nombreux dossiers%s", suffixe)
+                << aucun << nombreux << qint64(0) << direct;
         }
     }
     void fluxEgalEcriture() {
@@ -213,6 +222,45 @@ private slots:
         Catalogue relu;
         QCOMPARE(LireCatalogue(relu, d.filePath("normal.ctn"), contexte), ResultatLecture::Ok);
         QCOMPARE(relu.List2().toList(), catalogue.List2().toList());
+    }
+
+    // Records handed to a receiver come in the catalogue's order, whether those found during
+    // the folder walk wait in a temporary file or, without a temporary folder, in memory.
+    void recepteurSansDossierTemporaire() {
+        QTemporaryDir d;
+        QVERIFY(d.isValid());
+        QStringList noms;
+        for (int i = 0; i < 40; ++i)
+            noms << QStringLiteral("p%1/q%2/f%3.txt").arg(i % 3).arg(i).arg(i);
+        Arbre(d.filePath("arbre"), noms);
+        Catalogue normal;
+        AjouterSansFlux(normal, "Source", d.filePath("arbre"));
+        // A file where the temporary folder should be: nothing can be made there, even by root.
+        Creer(d.filePath("fichier"));
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        for (const bool sansTemporaire : {false, true}) {
+            if (sansTemporaire)
+                qputenv("TMPDIR", QFile::encodeName(d.filePath("fichier")));
+            Catalogue catalogue;
+            QStringList recues;
+            OptionsAjout options = Options("Source", d.filePath("arbre"));
+            options.recepteurFiches = [&](QByteArrayView fiche) {
+                recues.append(QString::fromUtf8(fiche));
+            };
+            ContexteFlux contexte;
+            // Each yield leaves the thread that examines the files time to give folders back:
+            // their records are then found while the folder walk still adds nodes.
+            contexte.aChaqueCession = [] { QThread::msleep(1); };
+            const BilanAjout bilan = AjoutSource(catalogue, contexte, options);
+            if (tmpdir.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmpdir);
+            QCOMPARE(bilan.resultat, ResultatAjout::Termine);
+            QCOMPARE(catalogue.nombreFiches(), 0);
+            QCOMPARE(catalogue.nombreNoeuds(), normal.nombreNoeuds());
+            QCOMPARE(recues, normal.List2().toList());
+        }
     }
 
     // Changes an add never makes, made by hand between feeds.
