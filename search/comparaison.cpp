@@ -2,6 +2,7 @@
 
 #include "catalogue/encodage.h"
 
+#include <QtEndian>
 #include <algorithm>
 
 namespace {
@@ -67,6 +68,19 @@ struct TablePli {
 };
 constexpr TablePli kPli;
 
+constexpr quint64 kUns = 0x0101010101010101ull;
+constexpr quint64 kHauts = 0x8080808080808080ull;
+
+// The eight bytes of s from i on as one word, the first one lowest; zeros past n.
+inline quint64 Mot(const unsigned char *s, qsizetype i, qsizetype n) {
+    if (n - i >= 8)
+        return qFromLittleEndian<quint64>(s + i);
+    quint64 mot = 0;
+    for (qsizetype k = 0; k < n - i; ++k)
+        mot |= quint64(s[i + k]) << (8 * k);
+    return mot;
+}
+
 // True when no character of the UTF-8 name may fold to an ASCII letter or change under
 // composition, so that an ASCII text is found in its bytes as in its characters: every
 // character below U+0300 (lead bytes up to 0xCB), and no U+017F, which folds to "s".
@@ -88,21 +102,34 @@ bool TexteReplie::contenuDans(QByteArrayView nom, DecodeurFiche &decodeur) const
     if (m == 0)
         return !EstAscii(nom) && contenuDans(decodeur.decoder(nom));
     const auto *h = reinterpret_cast<const unsigned char *>(nom.data());
-    unsigned char haut = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        haut |= h[i];
-    if ((haut & 0x80) != 0 && !ReplieCommeAscii(h, n))
+    quint64 haut = 0;
+    for (qsizetype i = 0; i < n; i += 8)
+        haut |= Mot(h, i, n);
+    if ((haut & kHauts) != 0 && !ReplieCommeAscii(h, n))
         return contenuDans(decodeur.decoder(nom));
+    if (n < m)
+        return false;
     const auto *aiguille = reinterpret_cast<const unsigned char *>(replieAscii_.constData());
+    // The places where the text's first byte may stand, eight bytes at a time: a letter
+    // is met in either case by setting the one bit that tells them apart. A place marked
+    // there is checked byte by byte, marks past a true one may be false.
     const unsigned char premier = aiguille[0];
-    for (qsizetype i = 0; i + m <= n; ++i) {
-        if (kPli.octet[h[i]] != premier)
-            continue;
-        qsizetype j = 1;
-        while (j < m && kPli.octet[h[i + j]] == aiguille[j])
-            ++j;
-        if (j == m)
-            return true;
+    const quint64 casse = premier >= 'a' && premier <= 'z' ? kUns * 0x20 : 0;
+    const quint64 cherche = kUns * premier;
+    const qsizetype dernier = n - m;
+    for (qsizetype debut = 0; debut <= dernier; debut += 8) {
+        const quint64 ecart = (Mot(h, debut, n) | casse) ^ cherche;
+        for (quint64 marques = (ecart - kUns) & ~ecart & kHauts; marques != 0;
+             marques &= marques - 1) {
+            const qsizetype i = debut + qCountTrailingZeroBits(marques) / 8;
+            if (i > dernier)
+                break;
+            qsizetype j = 0;
+            while (j < m && kPli.octet[h[i + j]] == aiguille[j])
+                ++j;
+            if (j == m)
+                return true;
+        }
     }
     return false;
 }

@@ -133,6 +133,22 @@ private slots:
                                         << "É" << true;
         QTest::newRow("nom tres long")
             << "photo" << QString(300, QLatin1Char('x')) + "Photo" << true;
+        // Names read eight bytes at a time: the text across two of them, at the very end, after
+        // a false start, or where only the bit that folds letters differs.
+        QTest::newRow("a cheval") << "photo"
+                                  << "abcdefPHOTO" << true;
+        QTest::newRow("tout a la fin") << "jpg"
+                                       << "12345678.JPG" << true;
+        QTest::newRow("juste trop court") << "jpg"
+                                          << "12345678.JP" << false;
+        QTest::newRow("faux depart") << "pho"
+                                     << "phphpPhO" << true;
+        QTest::newRow("signe hors lettres") << "@a"
+                                            << "x`a" << false;
+        QTest::newRow("lettre contre signe") << "`a"
+                                             << "x@a" << false;
+        QTest::newRow("chiffre") << "2019"
+                                 << "IMG_20190101.jpg" << true;
     }
 
     // A name compared on its bytes holds the ASCII texts it holds as characters only if no
