@@ -1,28 +1,42 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
+#include <ctime>
 
 // A time slice: used up once its length has passed since it began. Long loops yield by
-// time slice rather than after each item. The clock is read every 16 steps only: reading
-// it costs as much as a cheap step. A length of 0 ends the slice at every step.
+// time slice rather than after each item. The clock is read every 16 steps only, and the
+// coarse one, a few milliseconds fine, where the system has it: the precise clock of a
+// virtual machine costs as much as several cheap steps. A length of 0 ends the slice at
+// every step.
 class Tranche {
 public:
-    explicit Tranche(qint64 ms = 15) : duree_(ms) { debut_.start(); }
+    explicit Tranche(qint64 ms = 15) : duree_(ms), debut_(Maintenant()) {}
 
     // Counts one step; true once the slice is used up.
     bool finie() const {
         if (duree_ > 0 && (++pas_ & 15) != 0)
             return false;
-        return debut_.elapsed() >= duree_;
+        return Maintenant() - debut_ >= duree_;
     }
-    void recommencer() { debut_.restart(); }
+    void recommencer() { debut_ = Maintenant(); }
     void definirDuree(qint64 ms) { duree_ = ms; }
     qint64 duree() const { return duree_; }
 
 private:
-    QElapsedTimer debut_;
+    // Milliseconds of the monotonic clock.
+    static qint64 Maintenant() {
+#ifdef CLOCK_MONOTONIC_COARSE
+        constexpr clockid_t kHorloge = CLOCK_MONOTONIC_COARSE;
+#else
+        constexpr clockid_t kHorloge = CLOCK_MONOTONIC;
+#endif
+        timespec t{};
+        clock_gettime(kHorloge, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+
     qint64 duree_;
+    qint64 debut_;
     mutable unsigned pas_ = 0;
 };
 
