@@ -1,6 +1,7 @@
 #include "catalogue/container.h"
 
 #include "catalogue/a_cote.h"
+#include "catalogue/adler32.h"
 #include "catalogue/contexte.h"
 #include "catalogue/deflateur.h"
 #include "catalogue/fichier_sur.h"
@@ -31,12 +32,15 @@ qint64 TailleTampon(qint64 longueur) {
 }
 
 // One zlib stream unpacked piece by piece into a receiver, with uncompress's limits and
-// result codes.
+// result codes. zlib reads the header and the trailer; the checksum of the text is computed
+// here, several times faster, and compared with the trailer as zlib would.
 class Inflateur {
 public:
     explicit Inflateur(qint64 limite) : restant_(limite), sortie_(kPieceSortie, Qt::Uninitialized) {
         code_ = inflateInit(&z_);
         initialise_ = code_ == Z_OK;
+        if (initialise_)
+            code_ = inflateValidate(&z_, 0);
     }
     ~Inflateur() {
         if (initialise_)
@@ -54,6 +58,7 @@ public:
     void ajouter(const char *entree, qsizetype taille, const PuitsOctets &puits) {
         z_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(entree));
         z_.avail_in = uInt(taille);
+        const QByteArrayView piece(entree, taille);
         while (enCours()) {
             // One byte past the limit shows a stream longer than the buffer.
             const qint64 place = std::min<qint64>(kPieceSortie, restant_ + 1);
@@ -63,6 +68,7 @@ public:
             const qint64 produit = place - z_.avail_out;
             const qint64 garde = std::min(produit, restant_);
             restant_ -= garde;
+            adler_ = Adler32(adler_, sortie_.constData(), produit);
             if (garde > 0 && !puits(QByteArrayView(sortie_.constData(), garde))) {
                 refuse_ = true;
                 return;
@@ -72,7 +78,7 @@ public:
                 return;
             }
             if (r == Z_STREAM_END) {
-                code_ = Z_STREAM_END;
+                code_ = ControleFinal(piece) == adler_ ? Z_STREAM_END : Z_DATA_ERROR;
                 return;
             }
             if (r == Z_NEED_DICT) {
@@ -84,8 +90,10 @@ public:
                 return;
             }
             if (z_.avail_out != 0 || r == Z_BUF_ERROR)
-                return; // wants more input
+                break; // wants more input
         }
+        // The trailer may begin in this piece and end in the next.
+        fin_ = fin_.append(piece.last(std::min<qsizetype>(3, piece.size()))).right(3);
     }
 
     // Result code once the input is exhausted: a stream without its end is damaged.
@@ -96,8 +104,19 @@ public:
     }
 
 private:
+    // The stream's Adler-32: its last four bytes, which zlib has just read. They end where
+    // it stopped in this piece, and may begin in the pieces before.
+    quint32 ControleFinal(QByteArrayView piece) const {
+        const qsizetype lus = reinterpret_cast<const char *>(z_.next_in) - piece.data();
+        QByteArray octets = fin_;
+        octets = octets.append(piece.first(lus).last(std::min<qsizetype>(4, lus))).right(4);
+        return octets.size() == 4 ? qFromBigEndian<quint32>(octets.constData()) : ~adler_;
+    }
+
     z_stream z_{};
     bool initialise_ = false;
+    quint32 adler_ = 1;
+    QByteArray fin_; // the last bytes of the pieces before, up to three
     bool refuse_ = false;
     int code_ = Z_OK;
     qint64 restant_;

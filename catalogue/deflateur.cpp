@@ -1,5 +1,7 @@
 #include "catalogue/deflateur.h"
 
+#include "catalogue/adler32.h"
+
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
@@ -225,9 +227,7 @@ void Deflateur::travailler() {
             }
             paquet = QByteArray(sortie.constData(), produit);
         }
-        const uLong adler =
-            adler32(adler32(0, nullptr, 0),
-                    reinterpret_cast<const Bytef *>(bloc->texte.constData()), uInt(bloc->taille));
+        const uLong adler = Adler32(1, bloc->texte.constData(), bloc->taille);
         verrou.lock();
         bloc->texte = QByteArray();
         bloc->paquet = std::move(paquet);

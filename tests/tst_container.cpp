@@ -52,6 +52,51 @@ private:
 private slots:
     void initTestCase() { QVERIFY(dossier_.isValid()); }
 
+    // The stream's checksum is checked whatever piece of input its four bytes come in, read
+    // by pieces of 256 KiB after the 4-byte length: a stream of 256 KiB and 1 to 4 bytes ends
+    // with them split across two pieces, or whole in the second. One changed bit there, or in
+    // the text, makes the file damaged.
+    void controleAChevalSurDeuxLectures_data() {
+        QTest::addColumn<int>("depassement"); // bytes of the stream past the first piece
+        QTest::addColumn<int>("alteration");  // 0: none, 1: in the checksum, 2: in the text
+        for (int depassement = 1; depassement <= 4; ++depassement)
+            for (int alteration = 0; alteration <= 2; ++alteration)
+                QTest::addRow("%d octet(s) apres, alteration %d", depassement, alteration)
+                    << depassement << alteration;
+    }
+    void controleAChevalSurDeuxLectures() {
+        QFETCH(int, depassement);
+        QFETCH(int, alteration);
+        // Stored blocks (level 0): the stream's length follows the text's, byte for byte.
+        const qsizetype voulu = 256 * 1024 + depassement;
+        QByteArray base(voulu, Qt::Uninitialized);
+        for (qsizetype i = 0; i < voulu; ++i)
+            base[i] = char('a' + (i * 7919) % 26);
+        QByteArray texte, flux;
+        for (qsizetype n = voulu - 100; flux.size() != voulu; ++n) {
+            QVERIFY(n < voulu);
+            texte = base.left(n);
+            flux = texte;
+            QCOMPARE(CompresserOctets(flux, 0), Z_OK);
+        }
+        if (alteration == 1)
+            flux[flux.size() - 1 - (depassement - 1) % 4] ^= 1;
+        else if (alteration == 2)
+            flux[flux.size() / 2] ^= 1;
+        QByteArray longueur(4, Qt::Uninitialized);
+        qToLittleEndian(qint32(texte.size()), longueur.data());
+        EcrireFichier(chemin("cheval.ctn"), longueur + flux);
+        QByteArray lu;
+        const ResultatConteneur r = DecompresserFlux(chemin("cheval.ctn"), [&lu](QByteArrayView p) {
+            lu.append(p);
+            return true;
+        });
+        QVERIFY(r.ok);
+        QCOMPARE(r.code, alteration == 0 ? Z_OK : Z_DATA_ERROR);
+        if (alteration == 0)
+            QCOMPARE(lu, texte);
+    }
+
     void milleOctets() {
         const QByteArray texte = TexteVarie(1000);
         EcrireFichier(chemin("mille.txt"), texte);

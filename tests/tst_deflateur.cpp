@@ -1,3 +1,4 @@
+#include "catalogue/adler32.h"
 #include "catalogue/deflateur.h"
 #include "support/Fichiers.h"
 
@@ -65,6 +66,32 @@ QByteArray Paquet(const QByteArray &texte, int travailleurs, qsizetype bloc, qsi
 class TestDeflateur : public QObject {
     Q_OBJECT
 private slots:
+    // The checksum equals zlib's for any length, start in memory and value carried over:
+    // around the 32-byte pieces and the reductions every few kilobytes, and on bytes all at
+    // their largest, where the sums overflow first.
+    void sommeAdler_data() {
+        QTest::addColumn<qsizetype>("taille");
+        QTest::addColumn<bool>("pleins");
+        for (const qsizetype taille :
+             {0, 1, 31, 32, 33, 63, 64, 5535, 5536, 5537, 5552, 5553, 11072, 100000, 1 << 20})
+            for (const bool pleins : {false, true})
+                QTest::addRow("%lld%s", static_cast<long long>(taille), pleins ? " x FF" : "")
+                    << taille << pleins;
+    }
+    void sommeAdler() {
+        QFETCH(qsizetype, taille);
+        QFETCH(bool, pleins);
+        const QByteArray texte = pleins ? QByteArray(taille + 40, '\xFF') : Texte(taille + 40);
+        for (const qsizetype debut : {0, 1, 7, 40}) {
+            const qsizetype n = std::min<qsizetype>(taille, texte.size() - debut);
+            const char *p = texte.constData() + debut;
+            for (const quint32 depart : {1u, 0xFFF0FFF0u, 0x12345678u}) {
+                const uLong attendu = adler32(depart, reinterpret_cast<const Bytef *>(p), uInt(n));
+                QCOMPARE(Adler32(depart, p, n), quint32(attendu));
+            }
+        }
+    }
+
     // One standard stream that uncompress reads whole, whatever the block count; the same
     // bytes whatever the threads, the blocks in flight and the cut of the input; compress2's bytes
     // within one block; within 1% of compress2's size over many.
