@@ -18,8 +18,17 @@ public:
     qsizetype value(const QString &cle, qsizetype defaut) const {
         return table(cle).value(cle, defaut);
     }
-    bool contains(const QString &cle) const { return table(cle).contains(cle); }
     void insert(const QString &cle, qsizetype i) { table(cle).insert(cle, i); }
+    // Adds the key at position i unless it is there already; false then. One lookup.
+    bool ajouter(const QString &cle, qsizetype i) {
+        Table &t = table(cle);
+        const qsizetype avant = t.size();
+        qsizetype &entree = t[cle];
+        if (t.size() == avant)
+            return false;
+        entree = i;
+        return true;
+    }
     void reserve(qsizetype n) {
         for (Table &t : tables_)
             t.reserve(n / qsizetype(kTables) + 1);

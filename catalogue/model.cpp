@@ -110,27 +110,27 @@ void Catalogue::viderNoeuds() {
 }
 
 bool Catalogue::ajouterRacine(const QString &cle, const QString &texte) {
-    if (index_.contains(cle))
-        return false;
     const qsizetype i = noeuds_.size();
+    if (!index_.ajouter(cle, i))
+        return false;
     noeuds_.append(NoeudDossier{cle, texte, -1});
     images_.append(ImageRacine);
     enfants_.append(QVector<qsizetype>());
     racines_.append(i);
-    index_.insert(cle, i);
     return true;
 }
 
 bool Catalogue::ajouterEnfant(const QString &cleParent, const QString &cle, const QString &texte) {
     const qsizetype parent = index_.value(cleParent, -1);
-    if (parent < 0 || index_.contains(cle))
+    if (parent < 0)
         return false;
     const qsizetype i = noeuds_.size();
+    if (!index_.ajouter(cle, i))
+        return false;
     noeuds_.append(NoeudDossier{cle, texte, parent});
     images_.append(ImageDossier);
     enfants_.append(QVector<qsizetype>());
     enfants_[parent].append(i);
-    index_.insert(cle, i);
     return true;
 }
 
