@@ -51,6 +51,13 @@ QString FormeMarque(QStringView mot) {
     return forme;
 }
 
+// The first units of a text as bytes, for the readers of the usual forms: a unit outside
+// ASCII becomes 0, which no place of those forms accepts.
+void EnOctets(QStringView texte, qsizetype n, char *octets) {
+    for (qsizetype k = 0; k < n; ++k)
+        octets[k] = texte[k].unicode() < 0x80 ? char(texte[k].unicode()) : '\0';
+}
+
 QStringView SansEspacesAutour(QStringView texte) {
     qsizetype debut = 0;
     qsizetype fin = texte.size();
@@ -61,62 +68,12 @@ QStringView SansEspacesAutour(QStringView texte) {
     return texte.mid(debut, fin - debut);
 }
 
-// "32 647,21", the form of nearly every record: up to sixteen digits in groups split by
-// single spaces, a decimal mark and two decimals. Such a text reads the same whichever mark
-// the settings use; any other text gets nothing here and goes through the general reading.
-// On UTF-16 units or UTF-8 bytes alike: every character of the form is ASCII. -1 for
-// another form (a plain number keeps the value in registers).
-template <typename Car> qint64 TailleCourante(const Car *s, qsizetype n) {
-    if (n < 4 || n > 19 || !EstChiffre(s[0]) || (s[n - 3] != u',' && s[n - 3] != u'.') ||
-        !EstChiffre(s[n - 2]) || !EstChiffre(s[n - 1]))
-        return -1;
-    qint64 valeur = 0;
-    int groupe = 0;
-    bool groupes = false;
-    for (qsizetype i = 0; i < n - 3; ++i) {
-        const char16_t c = char16_t(s[i]);
-        if (EstChiffre(c)) {
-            valeur = valeur * 10 + (c - u'0');
-            ++groupe;
-        } else if (c == u' ' && (groupes ? groupe == 3 : groupe <= 3)) {
-            groupes = true;
-            groupe = 0;
-        } else {
-            return -1;
-        }
-    }
-    if (groupes && groupe != 3)
-        return -1;
-    return valeur * 100 + (s[n - 2] - u'0') * 10 + (s[n - 1] - u'0');
-}
-
-} // namespace
-
-namespace {
-
-// The day count of the civil calendar, in whole eras of 400 years, -1 for a date that does
-// not exist; done here rather than through QDate because every record of a pass goes
-// through it. A plain number, not an optional, keeps the value in registers.
-inline qint64 JourJulienOuMoins1(int annee, int mois, int jour) {
-    static constexpr int kJours[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (annee < 1 || mois < 1 || mois > 12 || jour < 1)
-        return -1;
-    if (jour > kJours[mois - 1] &&
-        !(mois == 2 && jour == 29 && annee % 4 == 0 && (annee % 100 != 0 || annee % 400 == 0)))
-        return -1;
-    const qint64 a = annee - (mois <= 2 ? 1 : 0);
-    const qint64 ere = a / 400;
-    const qint64 anneeDEre = a - ere * 400;
-    const qint64 jourDAnnee = (153 * (mois + (mois > 2 ? -3 : 9)) + 2) / 5 + jour - 1;
-    const qint64 jourDEre = anneeDEre * 365 + anneeDEre / 4 - anneeDEre / 100 + jourDAnnee;
-    return ere * 146097 + jourDEre + 1721120;
-}
-
 } // namespace
 
 std::optional<qint64> JourJulien(int annee, int mois, int jour) {
-    const qint64 jj = JourJulienOuMoins1(annee, mois, jour);
-    return jj < 0 ? std::nullopt : std::optional<qint64>(jj);
+    if (!DateExiste(annee, mois, jour))
+        return std::nullopt;
+    return JourJulienExistant(annee, mois, jour);
 }
 
 LecteurValeurs::LecteurValeurs(const QLocale &locale)
@@ -169,8 +126,12 @@ LecteurValeurs::LecteurValeurs(const QLocale &locale)
 }
 
 std::optional<qint64> LecteurValeurs::taille(QStringView texte) const {
-    if (const qint64 valeur = TailleCourante(texte.utf16(), texte.size()); valeur >= 0)
-        return valeur;
+    if (texte.size() <= 19) {
+        char octets[19];
+        EnOctets(texte, texte.size(), octets);
+        if (const qint64 valeur = TailleCourante(octets, texte.size()); valeur >= 0)
+            return valeur;
+    }
     const QStringView t = SansEspacesAutour(texte);
     const char16_t autre = decimal_ == u',' ? u'.' : u',';
     // Ending with the other mark and one or two digits, the text cannot be read with the
@@ -234,69 +195,35 @@ std::optional<qint64> LecteurValeurs::tailleAvec(QStringView t, char16_t decimal
 }
 
 std::optional<qint64> LecteurValeurs::taille(QByteArrayView utf8) const {
-    const auto *s = reinterpret_cast<const unsigned char *>(utf8.data());
-    if (const qint64 valeur = TailleCourante(s, utf8.size()); valeur >= 0)
+    if (const qint64 valeur = TailleCourante(utf8.data(), utf8.size()); valeur >= 0)
         return valeur;
     return taille(QString::fromUtf8(utf8));
 }
 
 std::optional<qint64> LecteurValeurs::date(QByteArrayView utf8) const {
-    const qint64 valeur =
-        DateCourante(reinterpret_cast<const unsigned char *>(utf8.data()), utf8.size());
+    const qint64 valeur = DateCourante(utf8.data(), utf8.size());
     if (valeur >= 0)
         return valeur;
-    if (valeur == kSansDate)
+    if (valeur == kSansValeur)
         return std::nullopt;
     return date(QString::fromUtf8(utf8));
 }
 
 std::optional<qint64> LecteurValeurs::date(QStringView texte) const {
-    const qint64 valeur = DateCourante(texte.utf16(), texte.size());
+    qint64 valeur = kAutreForme;
+    if (texte.size() == 19) {
+        char octets[19];
+        EnOctets(texte, 19, octets);
+        valeur = DateCourante(octets, 19);
+    }
     if (valeur >= 0)
         return valeur;
-    if (valeur == kSansDate)
+    if (valeur == kSansValeur)
         return std::nullopt;
     JetonsDate j;
     if (!lireJetons(texte, j))
         return std::nullopt;
     return dateDe(j);
-}
-
-template <typename Car> qint64 LecteurValeurs::DateCourante(const Car *s, qsizetype n) const {
-    // "20/06/2002 16:33:17", the form of nearly every record: six numbers at known places.
-    // With a four-digit last number only the day-month and month-day orders can read it,
-    // in the order the general reading tries them.
-    if (n != 19)
-        return kAutreForme;
-    const char16_t marque = char16_t(s[2]);
-    if ((marque != u'/' && marque != u'.' && marque != u'-') || s[5] != marque || s[10] != u' ' ||
-        s[13] != u':' || s[16] != u':')
-        return kAutreForme;
-    static constexpr int kChiffres[14] = {0, 1, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 17, 18};
-    unsigned c[14];
-    unsigned horsChiffres = 0;
-    for (int k = 0; k < 14; ++k) {
-        c[k] = unsigned(s[kChiffres[k]]) - u'0';
-        horsChiffres |= c[k] > 9 ? 1u : 0u;
-    }
-    if (horsChiffres != 0)
-        return kAutreForme;
-    const int premier = int(c[0] * 10 + c[1]);
-    const int second = int(c[2] * 10 + c[3]);
-    const int annee = int(c[4] * 1000 + c[5] * 100 + c[6] * 10 + c[7]);
-    const int heure = int(c[8] * 10 + c[9]);
-    const int minute = int(c[10] * 10 + c[11]);
-    const int seconde = int(c[12] * 10 + c[13]);
-    if (heure > 23 || minute > 59 || seconde > 59)
-        return kSansDate;
-    qint64 jour = jourAvantMois_ ? JourJulienOuMoins1(annee, second, premier)
-                                 : JourJulienOuMoins1(annee, premier, second);
-    if (jour < 0)
-        jour = jourAvantMois_ ? JourJulienOuMoins1(annee, premier, second)
-                              : JourJulienOuMoins1(annee, second, premier);
-    if (jour < 0)
-        return kSansDate;
-    return jour * 86400 + heure * 3600 + minute * 60 + seconde;
 }
 
 bool LecteurValeurs::lireJetons(QStringView texte, JetonsDate &j) const {

@@ -108,8 +108,8 @@ private slots:
 
     // Odd records read as the general cut reads them: stars in a name, no separator, other
     // separators, dots first or last, long or accented extensions, short dates, a source
-    // whose name holds " : ". The totals and extensions equal those of a plain reading of
-    // DecouperFiche.
+    // whose name holds " : " or a star. The totals, extensions and first and last dates equal
+    // those of a plain reading of DecouperFiche, under each locale.
     void commeLaDecoupeGenerale() {
         const QStringList fiches{
             QStringLiteral("S : /a/b.tar.GZ*1 234,56*20/06/2002 16:33:17"),
@@ -135,45 +135,86 @@ private slots:
             QStringLiteral("S : /a/f.jpg**20/06/2002 16:33:17"),
             QStringLiteral("S : /a/été.JPG*1\u00a0234,56*29/02/2004 10:00:00"),
             QStringLiteral("S : /a/f.jpg*1,00*29/02/2003 10:00:00"),
+            // Sizes at the edges of their usual form, and beyond.
+            QStringLiteral("S : /a/g.jpg*9999999999999999,99*20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/g.jpg*123 456 789 012,34*20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/g.jpg*1 234 567 890 123,45*20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/g.jpg*12 34 567,00*20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/g.jpg*1234 567,00*20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/g.jpg*1 234.5*20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/g.jpg*1,234.56*20/06/2002 16:33:17"),
+            // Dates whose day and month the locale orders, a letter in a date, dates of
+            // other forms as the earliest and the latest, equal to one of the usual form that
+            // comes after the first and before the second.
+            QStringLiteral("S : /a/h.jpg*1,00*01/02/2002 10:00:00"),
+            QStringLiteral("S : /a/h.jpg*1,00*13/02/2002 10:00:00"),
+            QStringLiteral("S : /a/h.jpg*1,00*20/06/2x02 16:33:17"),
+            QStringLiteral("S : /a/h.jpg*1,00*20/06/2002 16;33:17"),
+            QStringLiteral("S : /a/h.jpg*1,00*1995-01-01 00:00:00"),
+            QStringLiteral("S : /a/h.jpg*1,00*01/01/1995 00:00:00"),
+            QStringLiteral("S : /a/h.jpg*1,00*31/12/2030 23:00:00"),
+            QStringLiteral("S : /a/h.jpg*1,00*12/31/2030 11:00:00 PM"),
+            // Extensions: the letters around the capitals, seven and eight characters, a
+            // long name without one.
+            QStringLiteral("S : /a/i.@AZ[*1,00*20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/i.`az{*2,00*20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/i.ABCDEFG*3,00*20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/i.ABCDEFGH*4,00*20/06/2002 16:33:17"),
+            QStringLiteral("S : /a/LISEZMOI_LONG*5,00*20/06/2002 16:33:17"),
+            QStringLiteral("S*x : /a/j.png*16,00*20/06/2002 16:33:17"),
         };
         Catalogue catalogue;
         for (const QString &f : fiches)
             catalogue.ajouterFiche(f);
-        const LecteurValeurs lecteur(kFrancais);
-        for (const QString &source :
-             {QString(), QStringLiteral("S"), QStringLiteral("a : b"), QStringLiteral("a")}) {
-            StatistiquesSource attendu;
-            QMap<QString, QPair<qsizetype, qint64>> extensionsAttendues;
-            for (const QString &f : fiches) {
-                if (!source.isEmpty() && !f.startsWith(source + QStringLiteral(" : ")))
-                    continue;
-                const FicheDecoupee d = DecouperFiche(f);
-                ++attendu.fichiers;
-                const std::optional<qint64> taille = lecteur.taille(d.TexteTaille);
-                attendu.total += taille.value_or(0);
-                attendu.taillesIllisibles += taille ? 0 : 1;
-                attendu.datesIllisibles += lecteur.date(d.TexteDate) ? 0 : 1;
-                const qsizetype point = d.NomFichier.lastIndexOf(QLatin1Char('.'));
-                const QString extension = point <= 0 || point == d.NomFichier.size() - 1
-                                              ? QString()
-                                              : d.NomFichier.mid(point + 1).toCaseFolded();
-                auto &e = extensionsAttendues[extension];
-                ++e.first;
-                e.second += taille.value_or(0);
+        for (const QLocale &locale : {kFrancais, QLocale::c(), QLocale(QStringLiteral("en_US"))})
+            for (const QString &source : {QString(), QStringLiteral("S"), QStringLiteral("a : b"),
+                                          QStringLiteral("a"), QStringLiteral("S*x")}) {
+                const LecteurValeurs lecteur(locale);
+                StatistiquesSource attendu;
+                QMap<QString, QPair<qsizetype, qint64>> extensionsAttendues;
+                std::optional<qint64> premiere, derniere;
+                for (const QString &f : fiches) {
+                    if (!source.isEmpty() && !f.startsWith(source + QStringLiteral(" : ")))
+                        continue;
+                    const FicheDecoupee d = DecouperFiche(f);
+                    ++attendu.fichiers;
+                    const std::optional<qint64> taille = lecteur.taille(d.TexteTaille);
+                    attendu.total += taille.value_or(0);
+                    attendu.taillesIllisibles += taille ? 0 : 1;
+                    const std::optional<qint64> date = lecteur.date(d.TexteDate);
+                    attendu.datesIllisibles += date ? 0 : 1;
+                    // Among equal dates, the first record's text.
+                    if (date && (!premiere || *date < *premiere)) {
+                        premiere = date;
+                        attendu.datePremiere = d.TexteDate;
+                    }
+                    if (date && (!derniere || *date > *derniere)) {
+                        derniere = date;
+                        attendu.dateDerniere = d.TexteDate;
+                    }
+                    const qsizetype point = d.NomFichier.lastIndexOf(QLatin1Char('.'));
+                    const QString extension = point <= 0 || point == d.NomFichier.size() - 1
+                                                  ? QString()
+                                                  : d.NomFichier.mid(point + 1).toCaseFolded();
+                    auto &e = extensionsAttendues[extension];
+                    ++e.first;
+                    e.second += taille.value_or(0);
+                }
+                Contexte contexte;
+                contexte.TraitementActif = true;
+                const StatistiquesSource s =
+                    CalculerStatistiques(catalogue, source, contexte, kFrancais).statistiques;
+                QCOMPARE(s.fichiers, attendu.fichiers);
+                QCOMPARE(s.total, attendu.total);
+                QCOMPARE(s.taillesIllisibles, attendu.taillesIllisibles);
+                QCOMPARE(s.datesIllisibles, attendu.datesIllisibles);
+                QCOMPARE(s.datePremiere, attendu.datePremiere);
+                QCOMPARE(s.dateDerniere, attendu.dateDerniere);
+                QMap<QString, QPair<qsizetype, qint64>> extensions;
+                for (const TailleExtension &e : s.extensions)
+                    extensions.insert(e.extension, {e.nombre, e.total});
+                QCOMPARE(extensions, extensionsAttendues);
             }
-            Contexte contexte;
-            contexte.TraitementActif = true;
-            const StatistiquesSource s =
-                CalculerStatistiques(catalogue, source, contexte, kFrancais).statistiques;
-            QCOMPARE(s.fichiers, attendu.fichiers);
-            QCOMPARE(s.total, attendu.total);
-            QCOMPARE(s.taillesIllisibles, attendu.taillesIllisibles);
-            QCOMPARE(s.datesIllisibles, attendu.datesIllisibles);
-            QMap<QString, QPair<qsizetype, qint64>> extensions;
-            for (const TailleExtension &e : s.extensions)
-                extensions.insert(e.extension, {e.nombre, e.total});
-            QCOMPARE(extensions, extensionsAttendues);
-        }
     }
 
     void sourceVide() {

@@ -110,6 +110,26 @@ private slots:
             {"fr_FR", "1  234,00", -1},
             {"fr_FR", "1234 567,00", -1},
             {"en_US", "1 234,5x", -1},
+            {"fr_FR", "9999999999999999,99", 999999999999999999},
+            {"C", "9999999999999999.99", 999999999999999999},
+            {"fr_FR", "123 456 789 012,34", 12345678901234},
+            {"C", "123 456 789 012,34", 12345678901234},
+            {"fr_FR", "1 234 567 890 123,45", 123456789012345},
+            {"fr_FR", "1 234 567 890 12,00", -1},
+            {"fr_FR", "12 34 567,00", -1},
+            {"C", "1 234 5678,00", -1},
+            {"fr_FR", "123 4,00", -1},
+            {"fr_FR", "1234,00", 123400},
+            {"C", "12345678,00", 1234567800},
+            {"C", "1234 5678,00", -1},
+            {"fr_FR", "1 234 ,00", -1},
+            {"fr_FR", " 234,00", 23400},
+            {"fr_FR", "1x234,00", -1},
+            {"C", "1 2;4,00", -1},
+            {"fr_FR", "1 234:00", -1},
+            {"fr_FR", "1 234,/0", -1},
+            {"C", "１２,00", -1},
+            {"fr_FR", "1 é34,00", -1},
         };
         for (const auto &c : cas)
             QTest::addRow("%s %s", c.locale, c.texte)
@@ -188,10 +208,27 @@ private slots:
             {"en_US", "13/02/2002 10:00:00", QDateTime(QDate(2002, 2, 13), QTime(10, 0))},
             {"fr_FR", "02/13/2002 10:00:00", QDateTime(QDate(2002, 2, 13), QTime(10, 0))},
             {"fr_FR", "13/13/2002 10:00:00", QDateTime()},
+            {"C", "31/12/9999 23:59:59", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))},
+            {"C", "01/01/0001 00:00:00", QDateTime(QDate(1, 1, 1), QTime(0, 0))},
+            {"fr_FR", "29/02/2400 12:00:00", QDateTime(QDate(2400, 2, 29), QTime(12, 0))},
+            {"C", "20/06/2002 23:59:59", QDateTime(QDate(2002, 6, 20), QTime(23, 59, 59))},
+            {"fr_FR", "20/06/2002 16:60:17", QDateTime()},
+            {"fr_FR", "20/06/2002 16:33:17é", QDateTime()},
         };
         for (const auto &c : cas)
             QTest::addRow("%s %s", c.locale, c.texte)
                 << QString::fromLatin1(c.locale) << QString::fromUtf8(c.texte) << c.attendu;
+        // The usual form with a letter, a character just past the digits, or one outside
+        // ASCII in each of its places: no reading at all.
+        const QString usuelle = QStringLiteral("20/06/2002 16:33:17");
+        for (const char *locale : {"fr_FR", "C"})
+            for (const QChar intrus : {QChar(u'x'), QChar(u';'), QChar(u'é')})
+                for (qsizetype k = 0; k < usuelle.size(); ++k) {
+                    QString texte = usuelle;
+                    texte[k] = intrus;
+                    QTest::addRow("%s %s", locale, qPrintable(texte))
+                        << QString::fromLatin1(locale) << texte << QDateTime();
+                }
     }
     void date() {
         QFETCH(QString, locale);
