@@ -25,10 +25,7 @@ bool EstFormule(QByteArrayView texte) {
 
 // True when a field holds ";", a quote, a CR or an LF.
 bool AGuillemeter(QByteArrayView texte) {
-    const auto tient = [texte](char c) {
-        return std::memchr(texte.data(), c, size_t(texte.size())) != nullptr;
-    };
-    return tient(';') || tient('"') || tient('\r') || tient('\n');
+    return BalayerFiche(texte).aGuillemeter;
 }
 
 // Position of the first c in [debut, fin) of s, or -1.
@@ -101,9 +98,11 @@ void EcrivainCsv::fiche(QStringView fiche) {
 void EcrivainCsv::fiche(QByteArrayView utf8) {
     const char *s = utf8.data();
     const qsizetype n = utf8.size();
-    const CoupeFiche c = CouperFiche(utf8);
+    // One pass finds the stars and whether anything needs quoting.
+    const BalayageFiche b = BalayerFiche(utf8);
+    const CoupeFiche c = CouperFiche(utf8, b.premiereEtoile < 0 ? n : b.premiereEtoile);
     const qsizetype finCle = c.finCle;
-    const qsizetype etoile1 = finCle < n ? finCle : -1;
+    const qsizetype etoile1 = b.premiereEtoile;
     const qsizetype debut = c.debutChemin;
     const char sep = c.separateur;
     const qsizetype premier = Premier(s, debut, finCle, sep);
@@ -112,14 +111,14 @@ void EcrivainCsv::fiche(QByteArrayView utf8) {
     const qsizetype finDossier = dernier < 0 ? 0 : dernier == premier ? dernier + 1 : dernier;
     QByteArrayView taille, date;
     if (etoile1 >= 0) {
-        const qsizetype etoile2 = Dernier(s, etoile1, n, '*');
+        const qsizetype etoile2 = b.derniereEtoile;
         // With a single star both fields run to the end, as DecouperFiche cuts them.
         taille = etoile2 > etoile1 ? utf8.sliced(etoile1 + 1, etoile2 - etoile1 - 1)
                                    : utf8.sliced(etoile1 + 1);
         date = utf8.sliced(etoile2 + 1);
     }
     // Most records hold nothing to quote: one look at the whole spares one per field.
-    const bool simple = !AGuillemeter(utf8);
+    const bool simple = !b.aGuillemeter;
     champ(debut > 0 ? utf8.first(debut - 3) : QByteArrayView(), simple);
     sortie_.brut(';');
     champ(finDossier > debut ? utf8.sliced(debut, finDossier - debut) : QByteArrayView(), simple);

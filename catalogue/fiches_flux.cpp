@@ -1,6 +1,7 @@
 #include "catalogue/fiches_flux.h"
 
 #include "catalogue/contexte.h"
+#include "catalogue/coupe_fiche.h"
 #include "catalogue/encodage.h"
 #include "catalogue/texte_flux.h"
 
@@ -54,13 +55,15 @@ private:
             if (Egal(octets, kSection))
                 phase_ = Phase::Fichiers;
             break;
-        case Phase::Fichiers:
-            if (!octets.contains('*'))
+        case Phase::Fichiers: {
+            // One pass tells both whether the line is a record and whether it is ASCII.
+            const BalayageFiche b = BalayerFiche(octets);
+            if (b.premiereEtoile < 0)
                 break;
             if (!pasUtf8_) {
-                optimiste_ = optimiste_ || !EstAscii(octets);
+                optimiste_ = optimiste_ || b.horsAscii;
                 fiche_(octets);
-            } else if (EstAscii(octets)) {
+            } else if (!b.horsAscii) {
                 // The same bytes in both encodings: no conversion.
                 fiche_(octets);
             } else {
@@ -70,6 +73,7 @@ private:
                 fiche_(QByteArrayView(utf8_.constData(), fin - utf8_.constData()));
             }
             break;
+        }
         }
         return true;
     }

@@ -1,5 +1,6 @@
 // Export to CSV and HTML, read back by independent parsers.
 #include "catalogue/contexte.h"
+#include "catalogue/coupe_fiche.h"
 #include "catalogue/exportation.h"
 #include "catalogue/model.h"
 #include "search/recherche.h"
@@ -71,6 +72,36 @@ class TestExport : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    // The one pass over a record's bytes finds what a byte-by-byte look finds, with the
+    // marks at every place of records of every length around its sixteen-byte steps.
+    void balayage() {
+        const QByteArray marques("*;\"\r\n\xC3");
+        for (qsizetype n = 0; n <= 50; ++n)
+            for (qsizetype p = 0; p < n; ++p)
+                for (const char marque : marques)
+                    for (const qsizetype autre : {qsizetype(-1), qsizetype(0), n - 1, n / 2}) {
+                        QByteArray fiche(n, 'a');
+                        fiche[p] = marque;
+                        if (autre >= 0)
+                            fiche[autre] = '*';
+                        BalayageFiche attendu;
+                        attendu.premiereEtoile = fiche.indexOf('*');
+                        attendu.derniereEtoile = fiche.lastIndexOf('*');
+                        for (const char c : fiche) {
+                            attendu.horsAscii =
+                                attendu.horsAscii || static_cast<unsigned char>(c) >= 0x80;
+                            attendu.aGuillemeter = attendu.aGuillemeter || c == ';' || c == '"' ||
+                                                   c == '\r' || c == '\n';
+                        }
+                        const BalayageFiche b = BalayerFiche(fiche);
+                        const bool pareil = b.premiereEtoile == attendu.premiereEtoile &&
+                                            b.derniereEtoile == attendu.derniereEtoile &&
+                                            b.horsAscii == attendu.horsAscii &&
+                                            b.aGuillemeter == attendu.aGuillemeter;
+                        QVERIFY2(pareil, fiche.toPercentEncoding().constData());
+                    }
+    }
 
     void format_data() {
         QTest::addColumn<QString>("chemin");
