@@ -38,10 +38,10 @@ qsizetype Premier(const char *s, qsizetype debut, qsizetype fin, char c) {
 
 // Position of the last c in [debut, fin) of s, or -1.
 qsizetype Dernier(const char *s, qsizetype debut, qsizetype fin, char c) {
-    for (qsizetype p = fin - 1; p >= debut; --p)
-        if (s[p] == c)
-            return p;
-    return -1;
+    if (debut >= fin)
+        return -1;
+    const auto *p = static_cast<const char *>(::memrchr(s + debut, c, size_t(fin - debut)));
+    return p ? p - s : -1;
 }
 
 } // namespace
