@@ -96,10 +96,12 @@ void EcrivainCsv::fiche(QStringView fiche) {
 }
 
 void EcrivainCsv::fiche(QByteArrayView utf8) {
+    fiche(utf8, BalayerFiche(utf8));
+}
+
+void EcrivainCsv::fiche(QByteArrayView utf8, const BalayageFiche &b) {
     const char *s = utf8.data();
     const qsizetype n = utf8.size();
-    // One pass finds the stars and whether anything needs quoting.
-    const BalayageFiche b = BalayerFiche(utf8);
     const CoupeFiche c = CouperFiche(utf8, b.premiereEtoile < 0 ? n : b.premiereEtoile);
     const qsizetype finCle = c.finCle;
     const qsizetype etoile1 = b.premiereEtoile;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/coupe_fiche.h"
 #include "catalogue/sortie_utf8.h"
 
 #include <QByteArray>
@@ -28,6 +29,8 @@ public:
     // The same from the record's UTF-8 bytes, which are cut where the text would be: the
     // characters that cut a record are ASCII, and no other character's bytes are.
     void fiche(QByteArrayView utf8);
+    // The same with what BalayerFiche found in those bytes.
+    void fiche(QByteArrayView utf8, const BalayageFiche &b);
 
     // Writes what the buffer holds; false once any write failed.
     bool terminer() { return sortie_.vider(); }

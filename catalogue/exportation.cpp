@@ -300,9 +300,9 @@ ResultatExport ExporterCsvDuFichier(const QString &catalogue, const SelectionSou
         csv->entete();
         lecture = ParcourirFiches(
             catalogue, contexte,
-            [&](QByteArrayView fiche) {
+            [&](QByteArrayView fiche, const BalayageFiche &balayage) {
                 if (test.contient(fiche))
-                    csv->fiche(fiche);
+                    csv->fiche(fiche, balayage);
             },
             [&] {
                 // The text is read again from its start: so are the rows.

@@ -18,7 +18,8 @@ class Decoupeur {
 public:
     enum class Etat { Suite, FormatNonReconnu, Echec };
 
-    explicit Decoupeur(const std::function<void(QByteArrayView)> &fiche) : fiche_(fiche) {}
+    explicit Decoupeur(const std::function<void(QByteArrayView, const BalayageFiche &)> &fiche)
+        : fiche_(fiche) {}
 
     Etat ajouter(QByteArrayView piece, bool pasUtf8) {
         pasUtf8_ = pasUtf8;
@@ -62,15 +63,16 @@ private:
                 break;
             if (!pasUtf8_) {
                 optimiste_ = optimiste_ || b.horsAscii;
-                fiche_(octets);
+                fiche_(octets, b);
             } else if (!b.horsAscii) {
                 // The same bytes in both encodings: no conversion.
-                fiche_(octets);
+                fiche_(octets, b);
             } else {
                 if (utf8_.size() < 3 * octets.size())
                     utf8_.resize(3 * octets.size());
                 const char *fin = Windows1252VersUtf8(octets.data(), octets.size(), utf8_.data());
-                fiche_(QByteArrayView(utf8_.constData(), fin - utf8_.constData()));
+                const QByteArrayView converti(utf8_.constData(), fin - utf8_.constData());
+                fiche_(converti, BalayerFiche(converti));
             }
             break;
         }
@@ -78,7 +80,7 @@ private:
         return true;
     }
 
-    const std::function<void(QByteArrayView)> &fiche_;
+    const std::function<void(QByteArrayView, const BalayageFiche &)> &fiche_;
     Phase phase_ = Phase::Entete;
     CoupeurLignes coupeur_;
     QByteArray utf8_; // a Windows-1252 record in UTF-8
@@ -88,9 +90,10 @@ private:
 
 } // namespace
 
-ResultatLecture ParcourirFiches(const QString &chemin, Contexte &contexte,
-                                const std::function<void(QByteArrayView)> &fiche,
-                                const std::function<void()> &recommencer) {
+ResultatLecture
+ParcourirFiches(const QString &chemin, Contexte &contexte,
+                const std::function<void(QByteArrayView, const BalayageFiche &)> &fiche,
+                const std::function<void()> &recommencer) {
     QFile fichier;
     if (!OuvrirEnLecture(fichier, chemin))
         return ResultatLecture::Echec;
