@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
+#include <ftw.h>
 #include <functional>
 #include <optional>
 #include <sys/mount.h>
@@ -15,6 +16,18 @@
 #include <unistd.h>
 
 namespace {
+
+// Removes a folder and what it holds by their bytes, names that are not valid UTF-8
+// included, when it goes out of scope.
+struct EffaceurParOctets {
+    QByteArray chemin;
+    ~EffaceurParOctets() {
+        ::nftw(
+            chemin.constData(),
+            [](const char *p, const struct stat *, int, FTW *) { return ::remove(p); }, 16,
+            FTW_DEPTH | FTW_PHYS);
+    }
+};
 
 const QLocale kFrancais(QLocale::French, QLocale::France);
 
@@ -446,6 +459,8 @@ private slots:
     void nomsIllisibles() {
         QTemporaryDir d;
         const QByteArray r = QFile::encodeName(d.path());
+        // QTemporaryDir removes its folder by decoded names, which cannot reach these.
+        const EffaceurParOctets effaceur{r};
         for (const QByteArray &nom :
              {QByteArray("f\xff"), QByteArray("f\xfe"), QByteArray("g\xff"),
               QByteArray("g\xef\xbf\xbd"), QByteArray("seul\xfe"), QByteArray("a*b")})
